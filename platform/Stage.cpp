@@ -1,0 +1,173 @@
+#include "platform/Stage.h"
+#include "platform/MovieClip.h"
+#include "platform/Shape.h"
+
+namespace fd {
+
+Stage::Stage() { name = "stage"; }
+
+namespace {
+
+// The topmost pointer target under p inside `o`, or null. Plain art belongs to its parent;
+// an object that takes no pointer input lets taps fall through to what lies below it.
+DisplayObject* findTarget(DisplayObject* o, Point p) {
+    if (!o->visible()) return nullptr;
+    auto& kids = o->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        DisplayObject* c = it->get();
+        if (!c->visible()) continue;
+        if (dynamic_cast<Shape*>(c)) {
+            if (c->ownHit(p) && o->mouseEnabled) return o;
+            continue;
+        }
+        if (o->mouseChildren) {
+            if (auto* t = findTarget(c, p)) return t;
+        } else if (o->mouseEnabled && c->hitDeep(p)) {
+            return o;
+        }
+    }
+    if (o->mouseEnabled && o->ownHit(p)) return o;
+    return nullptr;
+}
+
+} // namespace
+
+DisplayObject* Stage::hitTarget(Point p) const {
+    auto* self = const_cast<Stage*>(this);
+    auto& kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (auto* t = findTarget(it->get(), p)) return t;
+    return self;
+}
+
+bool Stage::handCursorAtPointer() const {
+    for (auto* o = hitTarget(pointer_); o; o = o->parent())
+        if (o->handCursor()) return true;
+    return false;
+}
+
+void Stage::dispatchPointer(EventType t, DisplayObject* target, Point p) {
+    if (!target) target = this;
+    // Hold the whole chain: a handler may take the target off the display.
+    std::vector<Ptr> chain;
+    for (auto* o = target; o; o = o->parent()) chain.push_back(o->self());
+    Event e{t};
+    e.target = target;
+    e.stageX = p.x;
+    e.stageY = p.y;
+    for (auto& o : chain) {
+        o->fire(e);
+        if (e.propagationStopped || !eventBubbles(t)) break;
+    }
+}
+
+void Stage::updateHover(Point p) {
+    DisplayObject* now = hitTarget(p);
+    auto old = hover_.lock();
+    if (old.get() == now) return;
+    Ptr keepNow = now->self();
+    hover_ = keepNow;
+    if (old) dispatchPointer(EventType::PointerOut, old.get(), p);
+    dispatchPointer(EventType::PointerOver, keepNow.get(), p);
+}
+
+void Stage::pointerDown(double x, double y) {
+    pointer_ = {x, y};
+    if (drag_) pointerMove(x, y);
+    updateHover(pointer_);
+    DisplayObject* t = hitTarget(pointer_);
+    downTarget_ = t->self();
+    dispatchPointer(EventType::PointerDown, t, pointer_);
+}
+
+void Stage::pointerMove(double x, double y) {
+    pointer_ = {x, y};
+    if (drag_) {
+        Point local = pointer_;
+        if (auto* par = drag_->parent()) local = par->globalToLocal(pointer_);
+        drag_->setPosition(local.x, local.y);
+    }
+    updateHover(pointer_);
+    dispatchPointer(EventType::PointerMove, hitTarget(pointer_), pointer_);
+}
+
+void Stage::pointerUp(double x, double y) {
+    pointer_ = {x, y};
+    if (drag_) pointerMove(x, y);
+    DisplayObject* t = hitTarget(pointer_);
+    Ptr keep = t->self();
+    auto down = downTarget_.lock();
+    downTarget_.reset();
+    dispatchPointer(EventType::PointerUp, t, pointer_);
+    if (down && down.get() == t) dispatchPointer(EventType::Click, t, pointer_);
+}
+
+bool Stage::keyDown(int keyCode) {
+    Event e{EventType::KeyDown};
+    e.target = this;
+    e.keyCode = keyCode;
+    fire(e);
+    return e.defaultPrevented;
+}
+
+namespace {
+void broadcast(DisplayObject* o, Event& e) {
+    auto keep = o->self();
+    o->fire(e);
+    for (auto& c : std::vector<DisplayObject::Ptr>(o->children())) broadcast(c.get(), e);
+}
+} // namespace
+
+void Stage::activate() {
+    Event e{EventType::Activate};
+    e.target = this;
+    broadcast(this, e);
+}
+
+void Stage::deactivate() {
+    Event e{EventType::Deactivate};
+    e.target = this;
+    broadcast(this, e);
+}
+
+void Stage::startDrag(const DisplayObject::Ptr& obj) {
+    drag_ = obj;
+    if (obj) {
+        Point local = pointer_;
+        if (auto* par = obj->parent()) local = par->globalToLocal(pointer_);
+        obj->setPosition(local.x, local.y);
+    }
+}
+
+void Stage::stopDrag() { drag_.reset(); }
+
+void Stage::collectFrameWork(DisplayObject* o, std::vector<Ptr>& clips, std::vector<Ptr>& listeners) const {
+    if (auto* mc = dynamic_cast<MovieClip*>(o); mc && mc->isPlaying() && mc->totalFrames() > 1)
+        clips.push_back(o->self());
+    if (o->hasEventListener(EventType::EnterFrame)) listeners.push_back(o->self());
+    for (auto& c : o->children()) collectFrameWork(c.get(), clips, listeners);
+}
+
+bool Stage::wantsFrames() const {
+    std::vector<Ptr> clips, listeners;
+    collectFrameWork(const_cast<Stage*>(this), clips, listeners);
+    return !clips.empty() || !listeners.empty() || (frameWanted_ && frameWanted_());
+}
+
+void Stage::tick() {
+    std::vector<Ptr> clips, listeners;
+    collectFrameWork(this, clips, listeners);
+    for (auto& c : clips) {
+        auto* mc = static_cast<MovieClip*>(c.get());
+        // A clip taken off the display by an earlier clip's script this tick stands still.
+        if (mc->onStage() && mc->isPlaying()) mc->advance();
+    }
+    Event e{EventType::EnterFrame};
+    for (auto& l : listeners) {
+        e.target = l.get();
+        if (l->onStage()) l->fire(e);
+    }
+    if (frameWork_) frameWork_();
+}
+
+} // namespace fd

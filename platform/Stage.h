@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/DisplayObject.h"
+
+#include <functional>
+
+namespace fd {
+
+// The top of the display tree: the design area, pointer and key input, hit testing,
+// dragging and the per-frame tick. Screen-wide listeners are registered on it.
+class Stage : public DisplayObject {
+public:
+    static constexpr double WIDTH = 1280, HEIGHT = 768;
+    Stage();
+    // The stage is its own stage; called once it is owned by a shared pointer.
+    void attach() { setStageRecursive(this); }
+
+    // --- input in design coordinates
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    // Returns true when a handler cancelled the key's default action.
+    bool keyDown(int keyCode);
+    void activate();
+    void deactivate();
+
+    // The object a pointer event at (x, y) goes to; null means the stage itself.
+    DisplayObject* hitTarget(Point p) const;
+    Point pointer() const { return pointer_; }
+    // The object under the pointer wants the hand cursor.
+    bool handCursorAtPointer() const;
+
+    // --- dragging: the object follows the pointer with its origin under it
+    void startDrag(const DisplayObject::Ptr& obj);
+    void stopDrag();
+    DisplayObject* dragging() const { return drag_.get(); }
+
+    // --- per-frame tick: timelines advance, enter-frame listeners run
+    void tick();
+    bool wantsFrames() const;
+    void noteEnterFrameListener() { enterFrameDirty_ = true; }
+    // Extra per-frame work (tweens) and whether it still wants frames.
+    void setFrameHook(std::function<void()> work, std::function<bool()> wanted) {
+        frameWork_ = std::move(work);
+        frameWanted_ = std::move(wanted);
+    }
+
+private:
+    void dispatchPointer(EventType t, DisplayObject* target, Point p);
+    void updateHover(Point p);
+    void collectFrameWork(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& clips,
+                          std::vector<std::shared_ptr<DisplayObject>>& listeners) const;
+    Point pointer_;
+    std::weak_ptr<DisplayObject> downTarget_;
+    std::weak_ptr<DisplayObject> hover_;
+    DisplayObject::Ptr drag_;
+    std::function<void()> frameWork_;
+    std::function<bool()> frameWanted_;
+    bool enterFrameDirty_ = true;
+};
+
+} // namespace fd

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace fd {
+// Embedded bytes as UTF-8 text; a leading byte-order mark is not part of the text.
+std::string decodeUtf8(const std::vector<unsigned char>& bytes);
+std::string decodeUtf8(const std::string& bytes);
+// Splits at line feeds only, as the string tables require.
+std::vector<std::string> splitLines(const std::string& text);
+std::vector<unsigned char> readFileBytes(const std::string& path, bool* ok = nullptr);
+} // namespace fd

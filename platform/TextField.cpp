@@ -1,0 +1,41 @@
+#include "platform/TextField.h"
+
+namespace fd {
+
+void TextField::setText(const std::string& t) {
+    if (t != text_) text_ = t, touch();
+}
+void TextField::setFormat(const TextFormat& f) {
+    if (!(f == format_)) format_ = f, touch();
+}
+void TextField::setLanguage(const std::string& lang) {
+    if (lang != language) language = lang, touch();
+}
+bool TextField::ownHit(Point p) const {
+    Matrix m = globalMatrix();
+    return m.invertible() && ownBounds().contains(m.inverted().apply(p));
+}
+std::optional<std::string> TextField::field(const std::string& n) const {
+    if (n == "text") return text_;
+    return std::nullopt;
+}
+
+CheckBox::CheckBox() { on(EventType::Click, this, &CheckBox::toggle); }
+void CheckBox::setSelected(bool s) {
+    if (s != selected_) selected_ = s, touch();
+}
+void CheckBox::setLabelFormat(const TextFormat& f) {
+    if (!(f == labelFormat_)) labelFormat_ = f, touch();
+}
+bool CheckBox::ownHit(Point p) const {
+    Matrix m = globalMatrix();
+    return m.invertible() && ownBounds().contains(m.inverted().apply(p));
+}
+void CheckBox::toggle(Event&) { setSelected(!selected_); }
+std::optional<std::string> CheckBox::field(const std::string& n) const {
+    if (n == "selected") return selected_ ? "true" : "false";
+    if (n == "label") return label;
+    return std::nullopt;
+}
+
+} // namespace fd
