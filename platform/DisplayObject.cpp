@@ -75,6 +75,8 @@ void DisplayObject::addChildAt(const Ptr& child, int index) {
         child->parent_->removeChild(child);
     }
     index = std::clamp(index, 0, int(children_.size()));
+    if (!child->alwaysOnTop)
+        while (index > 0 && children_[size_t(index - 1)]->alwaysOnTop) --index;
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     child->inheritOwner(this);

@@ -158,6 +158,8 @@ public:
     // --- fields that scripts and tests read by name
     virtual std::optional<std::string> field(const std::string& name) const;
 
+    // Stays above its siblings that lack the flag (the ad layers above the game).
+    bool alwaysOnTop = false;
     // Stacking of timeline children (index in the symbol's items); -1 for children added by code.
     int placementIndex = -1;
 

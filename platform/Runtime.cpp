@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 #include "platform/Library.h"
+#include "platform/Services.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
 
@@ -14,7 +15,7 @@ Runtime* g_current = nullptr;
 
 Runtime::Runtime()
     : scheduler_(std::make_unique<Scheduler>()), library_(std::make_unique<Library>()),
-      defaultOwner_(std::make_shared<OwnerGroup>("default")) {
+      defaultOwner_(std::make_shared<OwnerGroup>("default")), services_(std::make_unique<Services>()) {
     previous_ = g_current;
     g_current = this;
     stage_ = std::make_shared<Stage>();

@@ -9,6 +9,7 @@ namespace fd {
 class Stage;
 class Library;
 class Tweens;
+struct Services;
 
 // The platform's services for the one running game: clock and scheduler, stage, symbol
 // library and tweens. One exists at a time; tests make a fresh one per case.
@@ -27,6 +28,7 @@ public:
     Library& library() { return *library_; }
     Tweens& tweens() { return *tweens_; }
     const Owner& defaultOwner() const { return defaultOwner_; }
+    Services& services() { return *services_; }
 
 private:
     std::unique_ptr<Scheduler> scheduler_;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<Library> library_;
     std::unique_ptr<Tweens> tweens_;
     Owner defaultOwner_;
+    std::unique_ptr<Services> services_;
     Runtime* previous_ = nullptr;
 };
 

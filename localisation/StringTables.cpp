@@ -1,0 +1,80 @@
+#include "localisation/StringTables.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+namespace fd {
+
+namespace {
+const LanguageInfo kLanguages[LANGUAGE_COUNT + 1] = {
+    {"", "", "", "", false},
+    {"english", "en", "Mainclass_EN", "en", false},
+    {"português", "pt", "Mainclass_PT", "pt", false},
+    {"русский", "ru", "Mainclass_RU", "ru", false},
+    {"Română", "ro", "Mainclass_RO", "ro", false},
+    {"Deutsche", "rm", "Mainclass_RM", "de", false},
+    {"italiano", "it", "Mainclass_IT", "it", false},
+    {"日本語", "jb", "Mainclass_JP", "ja", false},
+    {"français", "fr", "Mainclass_FR", "fr", false},
+    {"中文", "ch", "Mainclass_CH", "zh-cn", false},
+    {"العربية", "ar", "Mainclass_AR", "ar", true},
+    {"Indonesian", "in", "Mainclass_IN", "id", false},
+    {"Español", "sp", "Mainclass_SP", "es", false},
+    {"हिंदी", "hi", "Mainclass_HI", "hi", false},
+    {"Nederlands", "ne", "Mainclass_NE", "nl", false},
+    {"한국어", "ko", "Mainclass_KO", "ko", false},
+    {"čeština", "cz", "Mainclass_CZ", "cs", false},
+    {"Polskie", "po", "Mainclass_PO", "pl", false},
+    {"svenska", "sv", "Mainclass_SV", "sv", false},
+    {"dansk", "da", "Mainclass_DA", "da", false},
+    {"עִברִית", "he", "Mainclass_HE", "he", true},
+    {"Türk", "tr", "Mainclass_TR", "tr", false},
+    {"Tiếng Việt", "vi", "Mainclass_VI", "vi", false},
+    {"eesti", "ea", "Mainclass_EA", "et", false},
+    {"Pilipino", "fp", "Mainclass_FP", "fil", false},
+    {"Ελληνικά", "gk", "Mainclass_GK", "el", false},
+    {"Kurdî", "kh", "Mainclass_KH", "ku", false},
+    {"Latvijas", "la", "Mainclass_LA", "lv", false},
+    {"Malay", "my", "Mainclass_MY", "ms", false},
+    {"فارسی", "pn", "Mainclass_PN", "fa", true},
+    {"Српски", "sa", "Mainclass_SA", "sr", false},
+    {"slovenský", "sk", "Mainclass_SK", "sk", false},
+    {"ไทย", "ti", "Mainclass_TI", "th", false},
+    {"український", "un", "Mainclass_UN", "uk", false},
+};
+} // namespace
+
+const LanguageInfo& languageInfo(int index) {
+    if (index < 0 || index > LANGUAGE_COUNT) return kLanguages[0];
+    return kLanguages[index];
+}
+
+void StringTables::load(const std::string& dir) {
+    for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
+        bool ok = false;
+        std::string path = dir + "/" + kLanguages[i].table + ".txt";
+        bytes_[size_t(i)] = readFileBytes(path, &ok);
+        if (!ok) logError("string table missing: " + path);
+    }
+    loaded_ = true;
+}
+
+const std::vector<unsigned char>& StringTables::bytes(int index) const {
+    if (index < 1 || index > LANGUAGE_COUNT) return bytes_[0];
+    return bytes_[size_t(index)];
+}
+
+std::optional<std::string> lookupInText(const std::string& text, const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    for (const std::string& line : splitLines(text)) {
+        std::string part = line.substr(0, line.find('|'));
+        // The key stands at the start and nowhere further on.
+        if (part.rfind(key) == 0 && part.compare(0, key.size(), key) == 0) return part.substr(key.size());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StringTables::lookup(int index, const std::string& key) const {
+    return lookupInText(decodeUtf8(bytes(index)), key);
+}
+
+} // namespace fd

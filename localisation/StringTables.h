@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+// The 33 interface languages, index 1 to 33 (the language index `strloc`).
+constexpr int LANGUAGE_COUNT = 33;
+struct LanguageInfo {
+    const char* displayName; // what the chooser shows
+    const char* flagLabel;   // frame label of the language's flag
+    const char* table;       // table name, file assets/strings/<table>.txt
+    const char* bcp47;       // for shaping and fonts
+    bool rightToLeft;
+};
+// Entry 0 is empty so that entry N belongs to index N.
+const LanguageInfo& languageInfo(int index);
+
+// The raw bytes of every table, loaded once at start-up and never changed.
+class StringTables {
+public:
+    // Loads assets/strings/<table>.txt for every language; a missing file logs an error and
+    // leaves that table empty.
+    void load(const std::string& stringsDir);
+    const std::vector<unsigned char>& bytes(int index) const; // byteAarray<index>
+    bool loaded() const { return loaded_; }
+
+    // The lookup: decode the table, split at line feeds, and take the first line whose part
+    // before "|" starts with the key and holds it nowhere else; the value is what follows.
+    // Each call decodes the whole table afresh; nothing is cached.
+    std::optional<std::string> lookup(int index, const std::string& key) const;
+
+private:
+    std::vector<std::vector<unsigned char>> bytes_ = std::vector<std::vector<unsigned char>>(LANGUAGE_COUNT + 1);
+    bool loaded_ = false;
+};
+
+// The lookup on one decoded table's text, shared by the game and the tests.
+std::optional<std::string> lookupInText(const std::string& text, const std::string& key);
+
+} // namespace fd

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+// --- sound: play an asset with a loop count and hold its channel; stop all sound.
+using SoundChannel = int; // 0: no channel
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    // `loops` is the number of plays; 2147483647 plays without end.
+    virtual SoundChannel play(const std::string& asset, int loops) = 0;
+    virtual void stopAll() = 0;
+    virtual bool playing(SoundChannel ch) const = 0;
+    // Channels playing now, for tests and the idle check.
+    virtual int activeCount() const = 0;
+};
+
+// --- local key-value store, one file per store name, written atomically on flush.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual bool has(const std::string& key) const = 0;
+    virtual std::optional<nlohmann::json> get(const std::string& key) const = 0;
+    virtual void set(const std::string& key, const nlohmann::json& value) = 0;
+    // Returns whether the data reached the disk; callers may ignore it.
+    virtual bool flush() = 0;
+};
+
+// --- web addresses, opened in the system browser as a new window.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+    // Every address asked for, in order (recorded in every mode, for tests and scripts).
+    std::vector<std::string> opened;
+};
+
+// --- the mobile ad-network bridge.
+class AdBridge {
+public:
+    virtual ~AdBridge() = default;
+    virtual void showBanner(const std::string& unitId, int width, int height) = 0; // bottom centre
+    virtual bool isInterstitialReady() = 0;
+    virtual void showInterstitial() = 0;
+    virtual void loadInterstitial(const std::string& unitId) = 0;
+    // What the game asked of the bridge, for tests.
+    int bannerRequests = 0, loadRequests = 0, shows = 0;
+};
+
+// --- the application around the game.
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+    virtual void exit() = 0;
+    virtual bool exitRequested() const = 0;
+    // Loaded and total byte counts of the application file (the preloader waits for both).
+    virtual uint64_t bytesLoaded() const = 0;
+    virtual uint64_t bytesTotal() const = 0;
+    virtual void keepAwake() {}
+    virtual void setFullScreen(bool) {}
+};
+
+// The services of one run, chosen by the runner (window or headless) before the game starts.
+struct Services {
+    std::unique_ptr<SoundDevice> sound;
+    std::function<std::unique_ptr<KeyValueStore>(const std::string& name)> openStore;
+    std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<AdBridge> ads;
+    std::unique_ptr<AppHost> app;
+    std::string assetDir;
+};
+
+} // namespace fd

@@ -1,0 +1,59 @@
+#pragma once
+// What levels and clips may use of the shell, and nothing more: levels include this,
+// never the shell's implementation, so a level runs against a small fake shell in tests.
+#include "platform/DisplayObject.h"
+#include "platform/Scheduler.h"
+
+#include <optional>
+#include <string>
+
+namespace fd {
+
+class ShellContract {
+public:
+    virtual ~ShellContract();
+
+    // The running level.
+    DisplayObject::Ptr bgClip;
+    // Number of the level being played or last picked.
+    int lev = 2;
+    // Ids of the level timers, tId1 ... tId7 as tId[1] ... tId[7].
+    int tId[8] = {};
+
+    // One tick of level n's time count.
+    virtual void timerFunc(int n) = 0;
+    // Stops level n's time count and computes its score.
+    virtual void scoreFunc(int n) = 0;
+    // Records the unlock count, scores and times.
+    virtual void incFunc() = 0;
+    // Shows an interstitial if one is ready, else asks for one.
+    virtual void interAdFun() = 0;
+    // Moves the shell timeline to a screen: "escapepage", "scorepage", "levelpage".
+    virtual void gotoScreen(const std::string& label) = 0;
+    // The options button and the cover over it, on the game screen.
+    virtual DisplayObject::Ptr options() const = 0;
+    virtual DisplayObject::Ptr ophide() const = 0;
+    virtual DisplayObject::Ptr gamesPanel_mc() const = 0;
+
+    // Label clips: key in commanString1, getLanguage(), answer in commanString2.
+    std::optional<std::string> commanString1, commanString2;
+    virtual void getLanguage() = 0;
+
+    // The owner of the shell's own timers (the level timers belong to the shell).
+    virtual const Owner& shellOwner() const = 0;
+
+    // Starts level n's 1000 ms time count into tId[n]; an interval already running for the
+    // level is cancelled first, so none is ever lost uncancelled.
+    void startTimeCount(int n);
+    void stopTimeCount(int n);
+
+    // The shell as seen from any display object: the root of its display tree, or the
+    // one shell of the run while an object is not yet placed under it.
+    static ShellContract* of(const DisplayObject* obj);
+    static ShellContract* instance();
+
+protected:
+    ShellContract();
+};
+
+} // namespace fd
