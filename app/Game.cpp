@@ -1,0 +1,59 @@
+#include "app/Game.h"
+#include "platform/FileStore.h"
+#include "platform/HeadlessServices.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Stage.h"
+#include "shell/contract.h"
+
+#include <filesystem>
+
+namespace fd {
+
+std::string defaultAssetDir() {
+#ifdef FD_ASSET_DIR
+    if (std::filesystem::is_directory(FD_ASSET_DIR)) return FD_ASSET_DIR;
+#endif
+    return "assets";
+}
+
+Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime>()) {
+    if (opt_.assetDir.empty()) opt_.assetDir = defaultAssetDir();
+    auto& sv = rt_->services();
+    sv.assetDir = opt_.assetDir;
+    std::string storeDir = opt_.storeDir.empty() ? defaultStoreDir() : opt_.storeDir;
+    sv.openStore = [storeDir](const std::string& name) { return openFileStore(storeDir, name); };
+    sv.sound = std::make_unique<RecordingSound>();
+    sv.urls = std::make_unique<RecordingUrlOpener>();
+    sv.ads = std::make_unique<NoFillAdBridge>();
+    sv.app = std::make_unique<HeadlessAppHost>();
+
+    auto& lib = rt_->library();
+    lib.setArtDirectory(opt_.assetDir + "/art");
+    lib.loadDirectory(opt_.assetDir + "/library");
+    lib.validate();
+}
+
+Game::~Game() {
+    shell_.reset();
+    rt_.reset();
+}
+
+void Game::start() {
+    shell_ = rt_->library().create(opt_.shellClass);
+    if (!shell_) throw LibraryError("the library has no shell symbol '" + opt_.shellClass + "'");
+    rt_->stage().addChild(shell_);
+}
+
+Stage& Game::stage() { return rt_->stage(); }
+Scheduler& Game::scheduler() { return rt_->scheduler(); }
+
+ShellContract* Game::shell() const { return dynamic_cast<ShellContract*>(shell_.get()); }
+
+std::shared_ptr<MovieClip> Game::level() const {
+    auto* s = shell();
+    return s ? std::dynamic_pointer_cast<MovieClip>(s->bgClip) : nullptr;
+}
+
+} // namespace fd
