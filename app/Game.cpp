@@ -32,6 +32,7 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     auto& lib = rt_->library();
     lib.setArtDirectory(opt_.assetDir + "/art");
     lib.loadDirectory(opt_.assetDir + "/library");
+    for (auto& dir : opt_.extraLibraryDirs) lib.loadDirectory(dir);
     lib.validate();
 }
 

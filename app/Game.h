@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fd {
 
@@ -15,6 +16,8 @@ struct GameOptions {
     std::string storeDir;  // empty: the per-user data folder
     std::string ads = "house"; // "house" or "none"
     std::string shellClass = "Mainclass";
+    // More library folders loaded after the game's own (test levels and fixtures).
+    std::vector<std::string> extraLibraryDirs;
 };
 
 // One run of the game: the platform runtime, the services of the mode, the symbol library

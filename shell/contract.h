@@ -38,6 +38,8 @@ public:
     // Label clips: key in commanString1, getLanguage(), answer in commanString2.
     std::optional<std::string> commanString1, commanString2;
     virtual void getLanguage() = 0;
+    // BCP 47 tag of the current language, so that label texts are shaped in their language.
+    virtual std::string textLanguage() const = 0;
 
     // The owner of the shell's own timers (the level timers belong to the shell).
     virtual const Owner& shellOwner() const = 0;

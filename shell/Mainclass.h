@@ -1,0 +1,123 @@
+#pragma once
+// The application object: the outermost timeline, whose eight frames are the screens.
+// Its companions live in their own files: Progress.cpp (store, timers, scores),
+// LevelSelect.cpp, OptionsPanel.cpp, Preloader.cpp, Ads.cpp, Links.cpp.
+#include "localisation/LanguageChooser.h"
+#include "localisation/StringTables.h"
+#include "platform/MovieClip.h"
+#include "platform/Services.h"
+#include "platform/TextField.h"
+#include "shell/contract.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fd {
+
+class Mainclass : public MovieClip, public ShellContract {
+public:
+    Mainclass();
+    ~Mainclass() override;
+
+    // --- contract
+    void timerFunc(int n) override;
+    void scoreFunc(int n) override;
+    void incFunc() override;
+    void interAdFun() override;
+    void gotoScreen(const std::string& label) override;
+    DisplayObject::Ptr options() const override;
+    DisplayObject::Ptr ophide() const override;
+    DisplayObject::Ptr gamesPanel_mc() const override;
+    void getLanguage() override;
+    std::string textLanguage() const override;
+    const Owner& shellOwner() const override { return owner(); }
+
+    // --- screen flow
+    void startFunc();
+    void playfun(Event&);
+    void nextfunc(Event&);
+    void nextfunc1(Event&);
+    void againfunc(Event&);
+    void levelFun(Event&);
+    void handleKeys(Event&);
+    void yesFunclose1(Event&);
+    void noFunclose1(Event&);
+    void onActivate(Event&);
+    void onDeactivate(Event&);
+    void initFun2();
+    void startMusic(); // the music loop, started only from silence
+
+    // --- progress, timers and scores
+    void totalScrCalculation();
+    void final_refresh();
+    void restoreStored();
+
+    // --- level select
+    void levelPageEntry();
+    void nextfunction(Event&);
+    void prevlevelfun(Event&);
+    void levelSelected(Event&);
+
+    // --- options panel
+    void optionsFunc(Event&);
+    void closeOptionsPanel(Event&);
+    void muteFunc(Event&);
+    void walkFun(Event&);
+    void optionsLevSel(Event&);
+    void menuFunc(Event&);
+
+    // --- rating and links
+    void rateFun();
+    void ratefun2(Event&);
+    void rateCallFun();
+    void decorefun(Event&);
+    void tryFun(Event&);
+    void removeEventFun();
+    void styleCheckBoxes();
+
+    // --- localisation
+    void locText(const DisplayObject::Ptr& field, const std::string& text);
+    void resetfun();
+    void referstring();
+
+    std::optional<std::string> field(const std::string& name) const override;
+
+    // --- fields, named as the game names them
+    bool pauseSoundVar = false, soundVar = false;
+    SoundChannel bgSoundChannel = 0;
+    double selectCnt = 4;
+    int timeCount[8] = {};
+    int gameScore[8] = {};
+    int overallScore = 0, overallTime = 0;
+    std::string mint, sec;
+    bool hfj1 = false, hfj2 = false, hfj3 = false, selvar = false;
+    int s = 0;
+    // Language: index, shown name and flag frame (loc1/loc2 absent until a first pick).
+    int strloc = 1;
+    std::optional<std::string> loc1;
+    std::optional<int> loc2;
+    std::optional<std::string> getstring1, getstring7;
+    const std::string getstring3 = "IDS_TR_ARE_YOU_SURE=", getstring4 = "IDS_TR_YES=", getstring5 = "IDS_TR_NO=";
+    StringTables tables; // byteAarray1 ... byteAarray33
+    LanguageChooser chooser;
+    std::unique_ptr<KeyValueStore> store; // "Keydra"
+    bool listeningActivation = false;
+    bool optionsOpen = false;
+
+    // Frame scripts of the eight screens.
+    void loadingEntry();
+    void titleEntry();
+    void gameEntry();
+    void levelCompleteEntry();
+    void totalsEntry();
+    void finalEntry();
+
+private:
+    // The game screen's level and what it owns; dropped when the game screen is left.
+    void dropLevel();
+    Owner levelOwner_;
+    TimerId startTimer_ = 0;
+};
+
+} // namespace fd
