@@ -44,29 +44,41 @@ std::optional<Point> Driver::where(const std::string& path) const {
     return obj->visibleCentre();
 }
 
+namespace {
+// Whether `a` is drawn above `b` (neither inside the other).
+bool drawnAbove(const DisplayObject* a, const DisplayObject* b) {
+    std::vector<const DisplayObject*> ca, cb;
+    for (auto* p = a; p; p = p->parent()) ca.insert(ca.begin(), p);
+    for (auto* p = b; p; p = p->parent()) cb.insert(cb.begin(), p);
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == 0 || i >= ca.size() || i >= cb.size()) return false;
+    return ca[i - 1]->childIndex(ca[i]) > ca[i - 1]->childIndex(cb[i]);
+}
+
+std::string at(Point c) { return " at (" + std::to_string(int(c.x)) + ", " + std::to_string(int(c.y)) + ")"; }
+} // namespace
+
 std::string Driver::tap(const std::string& path) {
     auto obj = find(path);
     if (!obj) return path + " is not on display";
     if (!obj->shownOnStage()) return path + " is hidden";
     auto c = obj->visibleCentre();
     if (!c) return path + " shows nothing that can be tapped";
+    if (c->x < 0 || c->y < 0 || c->x > Stage::WIDTH || c->y > Stage::HEIGHT)
+        return path + " lies off the screen" + at(*c);
     DisplayObject* target = game_.stage().hitTarget(*c);
-    bool reaches = obj->contains(target);
-    if (!reaches && target->contains(obj.get())) {
-        // The tap goes to an ancestor that keeps its children's input to itself.
-        for (auto* p = obj->parent(); p; p = p->parent()) {
-            if (!p->mouseChildren) {
-                reaches = true;
-                break;
-            }
-            if (p == target) break;
-        }
+    // The tap reaches the object when it lands on it or inside it, or on a clip holding it that
+    // takes its children's taps as its own (a button with a label).
+    bool stage = target == &game_.stage();
+    bool reaches = obj->contains(target) || (!stage && target->contains(obj.get()));
+    if (reaches) {
+        tapAt(c->x, c->y);
+        return {};
     }
-    if (!reaches)
-        return path + " is covered by " + describe(target) + " at (" + std::to_string(int(c->x)) + ", " +
-               std::to_string(int(c->y)) + ")";
-    tapAt(c->x, c->y);
-    return {};
+    if (stage) return path + " takes no taps: the tap" + at(*c) + " goes to the stage";
+    if (drawnAbove(target, obj.get())) return path + " is covered by " + describe(target) + at(*c);
+    return path + " takes no taps: the tap" + at(*c) + " goes to " + describe(target) + " below it";
 }
 
 void Driver::tapAt(double x, double y) {
@@ -76,7 +88,7 @@ void Driver::tapAt(double x, double y) {
 void Driver::down(double x, double y) { game_.stage().pointerDown(x, y); }
 void Driver::move(double x, double y) { game_.stage().pointerMove(x, y); }
 void Driver::up(double x, double y) { game_.stage().pointerUp(x, y); }
-void Driver::key(int code) { game_.stage().keyDown(code); }
+bool Driver::key(int code) { return game_.stage().keyDown(code); }
 void Driver::wait(double ms) { game_.scheduler().advance(ms); }
 
 std::string Driver::screen() const {

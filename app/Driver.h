@@ -27,7 +27,8 @@ public:
     void up(double x, double y);
     // The design coordinates a tap on the path would use.
     std::optional<Point> where(const std::string& path) const;
-    void key(int code);
+    // Returns whether the game cancelled the key's default action.
+    bool key(int code);
     void wait(double ms);
 
     // The shell timeline's current label, and the running level's.

@@ -1,10 +1,14 @@
 #include "app/Game.h"
+#include "platform/Config.h"
 #include "platform/FileStore.h"
 #include "platform/HeadlessServices.h"
+#include "platform/HouseAds.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
+#include "platform/SdlSound.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
+#include "platform/SystemUrls.h"
 #include "shell/contract.h"
 
 #include <filesystem>
@@ -22,11 +26,18 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     if (opt_.assetDir.empty()) opt_.assetDir = defaultAssetDir();
     auto& sv = rt_->services();
     sv.assetDir = opt_.assetDir;
-    std::string storeDir = opt_.storeDir.empty() ? defaultStoreDir() : opt_.storeDir;
-    sv.openStore = [storeDir](const std::string& name) { return openFileStore(storeDir, name); };
-    sv.sound = std::make_unique<RecordingSound>();
-    sv.urls = std::make_unique<RecordingUrlOpener>();
-    sv.ads = std::make_unique<NoFillAdBridge>();
+    storeDir_ = opt_.storeDir.empty() ? defaultStoreDir() : opt_.storeDir;
+    sv.openStore = [dir = storeDir_](const std::string& name) { return openFileStore(dir, name); };
+    if (opt_.headless) {
+        // Nothing leaves the process: sounds and web addresses are recorded.
+        sv.sound = std::make_unique<RecordingSound>();
+        sv.urls = std::make_unique<RecordingUrlOpener>();
+    } else {
+        sv.sound = makeSdlSound(opt_.assetDir);
+        sv.urls = makeSystemUrlOpener();
+    }
+    if (opt_.ads == "none") sv.ads = std::make_unique<NoFillAdBridge>();
+    else sv.ads = makeHouseAdBridge(*rt_);
     sv.app = std::make_unique<HeadlessAppHost>();
 
     auto& lib = rt_->library();
@@ -34,6 +45,8 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     lib.loadDirectory(opt_.assetDir + "/library");
     for (auto& dir : opt_.extraLibraryDirs) lib.loadDirectory(dir);
     lib.validate();
+    // A broken configuration is an asset error like a broken library: found now, not mid-play.
+    if (std::filesystem::exists(opt_.assetDir + "/config.json")) config();
 }
 
 Game::~Game() {

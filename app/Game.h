@@ -37,6 +37,8 @@ public:
     Stage& stage();
     Scheduler& scheduler();
     const GameOptions& options() const { return opt_; }
+    // The folder the store files live in (the per-user data folder unless one was given).
+    const std::string& storeDir() const { return storeDir_; }
     std::shared_ptr<MovieClip> shellClip() const { return shell_; }
     ShellContract* shell() const;
     // The running level (the shell's bgClip) as a clip, or null.
@@ -44,6 +46,7 @@ public:
 
 private:
     GameOptions opt_;
+    std::string storeDir_;
     std::unique_ptr<Runtime> rt_;
     std::shared_ptr<MovieClip> shell_;
 };

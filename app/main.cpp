@@ -1,14 +1,10 @@
-#include "platform/Log.h"
+#include "app/App.h"
 
-#include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--version")) {
-            std::puts("fivedoors 0.1.0");
-            return 0;
-        }
-    fd::logInfo("nothing to show yet");
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return fd::runApp(args, std::cout, std::cerr);
 }

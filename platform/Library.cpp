@@ -292,6 +292,13 @@ const Symbol* Library::find(const std::string& name) const {
 
 void Library::registerClass(const std::string& className, Factory f) { registry()[className] = std::move(f); }
 bool Library::hasClass(const std::string& className) { return registry().count(className) != 0; }
+Library::Factory Library::replaceClass(const std::string& className, Factory f) {
+    auto& reg = registry();
+    Factory old;
+    if (auto it = reg.find(className); it != reg.end()) old = std::move(it->second), reg.erase(it);
+    if (f) reg[className] = std::move(f);
+    return old;
+}
 std::vector<std::string> Library::registeredClasses() {
     std::vector<std::string> out;
     for (auto& [k, v] : registry()) out.push_back(k);

@@ -69,6 +69,9 @@ public:
 
     static void registerClass(const std::string& className, Factory f);
     static bool hasClass(const std::string& className);
+    // Registers a class for a while (an empty factory removes it) and returns the factory it
+    // replaced, so that a test can put back what was there.
+    static Factory replaceClass(const std::string& className, Factory f);
     static std::vector<std::string> registeredClasses();
 
     // Creates a clip by class name: the class's code on the symbol's timeline, on frame 1.

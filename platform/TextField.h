@@ -41,6 +41,8 @@ class CheckBox : public DisplayObject {
 public:
     CheckBox();
     std::string label;
+    // BCP 47 language of the label, as for text fields.
+    std::string language;
     bool selected() const { return selected_; }
     void setSelected(bool s);
     const TextFormat& labelFormat() const { return labelFormat_; }

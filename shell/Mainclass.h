@@ -113,7 +113,20 @@ public:
     void totalsEntry();
     void finalEntry();
 
+    // Ads: the banner request, first of the construction steps.
+    void requestBanner();
+
+protected:
+    // The construction steps, once the shell is a shared object with its symbol.
+    void created() override;
+
 private:
+    void hideStopPanel();
+    void wireRate();
+    void showRateFrame();
+    void cancelStartTimer();
+    // Stored values are checked before use; a bad one leaves the default, with a warning.
+    std::optional<int> storedInt(const std::string& key, int lo, int hi) const;
     // The game screen's level and what it owns; dropped when the game screen is left.
     void dropLevel();
     Owner levelOwner_;

@@ -1,0 +1,127 @@
+#include "app/App.h"
+#include "app/Bench.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Recorder.h"
+#include "app/ScriptRunner.h"
+#include "platform/Library.h"
+#include "platform/Window.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace fd {
+
+namespace {
+
+int usage(std::ostream& err, const std::string& why) {
+    err << "fivedoors: " << why << "\nTry 'fivedoors --help' for the options.\n";
+    return 2;
+}
+
+GameOptions gameOptions(const AppOptions& o) {
+    GameOptions g;
+    g.headless = o.headless;
+    g.assetDir = o.assetDir;
+    g.storeDir = o.storeDir;
+    g.ads = o.ads;
+    g.shellClass = o.shellClass;
+    return g;
+}
+
+int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!o.script.empty()) {
+        // The script is read and checked before the game starts, so a typo costs no play.
+        std::string why;
+        if (!readScriptFile(o.script, text, why)) {
+            err << "fivedoors: " << why << "\n";
+            return 2;
+        }
+        std::vector<ScriptCommand> cmds;
+        if (!parseScript(text, o.script, cmds, why)) {
+            err << why << "\n";
+            return 2;
+        }
+    }
+    try {
+        Game game(gameOptions(o));
+        game.start();
+        ScriptResult r;
+        if (!o.script.empty()) {
+            r = runScript(game, text, o.script, out);
+            if (r.code) err << r.message << "\n";
+            if (r.code == 2) return 2;
+        }
+        // After a failed expectation the picture shows what went wrong.
+        if (!o.screenshot.empty()) {
+            std::string why;
+            if (!takeScreenshot(game, o.screenshot, why)) {
+                err << "fivedoors: " << why << "\n";
+                return 2;
+            }
+        }
+        return r.code;
+    } catch (const LibraryError& e) {
+        err << "fivedoors: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+int runWindowed(const AppOptions& o, std::ostream& err) {
+    std::unique_ptr<Recorder> rec;
+    if (!o.record.empty()) {
+        rec = std::make_unique<Recorder>(0);
+        std::string why;
+        if (!rec->open(o.record, why)) {
+            err << "fivedoors: " << why << "\n";
+            return 2;
+        }
+    }
+    try {
+        Game game(gameOptions(o));
+        game.start();
+        WindowOptions w;
+        w.windowed = o.windowed;
+        if (rec)
+            w.onInput = [&rec](const std::string& kind, double x, double y, int key, double atMs) {
+                rec->input(kind, x, y, key, atMs);
+            };
+        int code = runWindow(game.runtime(), w);
+        if (rec) rec->finish(game.scheduler().now());
+        return code;
+    } catch (const LibraryError& e) {
+        if (rec) rec->finish(0);
+        err << "fivedoors: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace
+
+int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParsedArgs p = parseCommandLine(args);
+    if (!p.error.empty()) return usage(err, p.error);
+    const AppOptions& o = p.options;
+    if (o.help) {
+        out << helpText();
+        return 0;
+    }
+    if (o.version) {
+        out << versionText();
+        return 0;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.assetDir.empty() && !fs::is_directory(o.assetDir, ec))
+        return usage(err, "--assets " + o.assetDir + ": no such folder");
+    if (!o.storeDir.empty() && fs::exists(o.storeDir, ec) && !fs::is_directory(o.storeDir, ec))
+        return usage(err, "--store " + o.storeDir + ": not a folder");
+
+    if (o.bench) return runBench(gameOptions(o), out, err);
+    if (o.headless) return runHeadless(o, out, err);
+    return runWindowed(o, err);
+}
+
+} // namespace fd

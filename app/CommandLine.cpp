@@ -1,0 +1,130 @@
+#include "app/CommandLine.h"
+
+namespace fd {
+
+namespace {
+const char* const VERSION = "0.1.0";
+}
+
+std::string versionText() { return std::string("fivedoors ") + VERSION + "\n"; }
+
+std::string helpText() {
+    return R"(Usage: fivedoors [OPTIONS]
+
+Five Doors, an escape game. With no options it starts full screen.
+
+Options:
+  --windowed           play in a 1280x768 window instead of full screen
+  --record FILE        while playing in the window, write every tap, drag, back key and the
+                       waits between them to FILE as a script
+  --headless           run without a window, on a virtual clock (with --script or --screenshot)
+  --script FILE        headless: play the script FILE from a fresh start; exit 0 when every
+                       expectation held, 1 when one failed, 2 on a script or asset error
+  --screenshot FILE    headless: render the screen to the PNG file FILE and exit (after the
+                       script, when given with --script)
+  --store DIR          keep the saved progress in DIR (default: the per-user data folder)
+  --ads none|house     house (default): the offline house ads; none: no interstitial is ever
+                       ready
+  --assets DIR         load the game's assets from DIR instead of the built-in folder
+  --shell CLASS        start the clip CLASS of the library instead of Mainclass (test assets)
+  --bench              print start-up time, frame time and peak memory, then exit
+  --help               print this help and exit
+  --version            print the version and exit
+
+Scripts: one command a line; '#' starts a comment.
+  tap PATH | tap X Y             tap an object (fails if something else is on top) or a point
+  down|move|up X Y | PATH        raw pointer input, for drags
+  key back                       the device back key
+  wait MS                        advance the clock, running every timer and frame
+  expect screen LABEL            the shell's screen; expect screen "" for the loading screen
+  expect scene LABEL             the running level's scene
+  expect visible PATH | expect hidden PATH
+  expect text PATH "TEXT"        a text field's text (\" and \\ inside quotes)
+  expect frame PATH N            a clip's current frame
+  expect flag NAME VALUE         a field of the running level, or of the shell as shell.NAME
+  expect prop PATH NAME VALUE    x y alpha scaleX scaleY rotation (within 0.01), visible,
+                                 handCursor (true/false)
+  expect store KEY VALUE         a saved value of the store "Keydra"; absent or present
+  expect url TEXT                the last web address opened contains TEXT
+  screenshot FILE                render the screen to a PNG
+  where PATH                     print "PATH X Y", the point a tap on PATH would use
+Paths: the first name is searched depth first among what is on display, topmost first; each
+further .name is a child of the one before (optionsPanel.sound).
+)";
+}
+
+ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
+    ParsedArgs r;
+    AppOptions& o = r.options;
+    for (auto& a : args) {
+        if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--version") o.version = true;
+    }
+    if (o.help || o.version) return r;
+
+    auto fail = [&](std::string why) {
+        r.error = std::move(why);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = opt.substr(eq + 1);
+            opt = opt.substr(0, eq);
+        }
+        auto value = [&](std::string& into) -> bool {
+            if (inlineValue) {
+                into = *inlineValue;
+            } else {
+                // An option in place of a value means the value was left out.
+                if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+                into = args[++i];
+            }
+            return !into.empty();
+        };
+        auto flag = [&](bool& into) -> bool {
+            into = true;
+            return !inlineValue;
+        };
+        bool ok = true;
+        if (opt == "--headless") ok = flag(o.headless);
+        else if (opt == "--windowed") ok = flag(o.windowed);
+        else if (opt == "--bench") ok = flag(o.bench);
+        else if (opt == "--script") ok = value(o.script);
+        else if (opt == "--record") ok = value(o.record);
+        else if (opt == "--screenshot") ok = value(o.screenshot);
+        else if (opt == "--store") ok = value(o.storeDir);
+        else if (opt == "--assets") ok = value(o.assetDir);
+        else if (opt == "--shell") ok = value(o.shellClass);
+        else if (opt == "--ads") {
+            ok = value(o.ads);
+            if (ok && o.ads != "none" && o.ads != "house")
+                return fail("--ads takes none or house, not '" + o.ads + "'");
+        } else
+            return fail("unknown option '" + args[i] + "'");
+        if (!ok)
+            return fail(inlineValue && (opt == "--headless" || opt == "--windowed" || opt == "--bench")
+                            ? opt + " takes no value"
+                            : opt + " needs " + (opt == "--ads" ? "none or house" : "a value"));
+    }
+
+    bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (o.bench) {
+        if (headlessRun || !o.record.empty() || o.windowed)
+            return fail("--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
+                        "--windowed");
+        return r;
+    }
+    if (headlessRun) {
+        if (o.windowed) return fail("--script and --screenshot run headless; they cannot be combined with --windowed");
+        o.headless = true;
+    }
+    if (!o.record.empty() && o.headless)
+        return fail("--record records play in the window; it cannot be combined with --headless, --script or "
+                    "--screenshot");
+    if (o.headless && !headlessRun) return fail("--headless needs --script FILE or --screenshot FILE");
+    return r;
+}
+
+} // namespace fd

@@ -1,0 +1,213 @@
+#pragma once
+// The level of the scene-and-storage engine, shared by levels 2 to 5.
+//
+// A level is a timeline clip whose labelled frames are its scenes: "bg1" (frame 1, the main
+// view) and "zoom<N>" close-ups. Content (levels/levelN) derives from LevelBase, passes its
+// level number, adds a frame script per scene label in setupLevel() and returns its use
+// rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
+// sceneEntry(parent) (elsewhere), then wires and restores its own things.
+//
+// Layout of a level symbol ("level2" ...), children placed on ALL frames unless said, in
+// this stacking order, bottom first:
+//   1. the scenes: per-frame art and the scene instances (hit<N>, thing<N>, place<N>, ...)
+//      placed only on their scene's frame;
+//   2. back_btn        (symbol "BackButton", bottom left, e.g. x 24, y 664);
+//   3. panel_stop_mc   (symbol "InputBlocker", at 0, 0);
+//   4. storagedevice   (symbol "StorageDevice", at 1172, 16): holds pos1 ... pos30,
+//      next_inv, prev_inv, nhit, phit; the engine adds the item clips stobj1 ... stobj<M>
+//      (class "<level class>_stobj<N>", e.g. "level2_stobj7", registered at its centre,
+//      80 by 80) on the first main-view entry, unless the level placed them in a symbol of
+//      its own named storagedevice with the same children;
+//   5. panel1 ... panel<K>: the level's own panel symbols, placed hidden (visible false) at
+//      1900, -587. Each holds, bottom first: "PanelFrame" art at 0, 0 (the close-up window,
+//      local -240 ... 400 by -190 ... 440; its content area is local -220 ... 380 by
+//      -150 ... 420), the content (objj, hitstobj<T>, thing<N>, ...), the close button
+//      close<K> (symbol "PanelClose", at 352, -150) and fly (symbol "PanelFly", at 80, 125);
+//   6. stop_mc         (symbol "InputBlocker", at 0, 0);
+//   7. level overlays (lose_mc ...).
+// The inventory strip at the right edge and the back button keep clear of the banner at the
+// bottom centre (x 480 ... 800, y 718 ... 768).
+#include "engine/LevelConstants.h"
+#include "engine/UseRule.h"
+#include "platform/MovieClip.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+class ShellContract;
+
+class LevelBase : public MovieClip {
+public:
+    explicit LevelBase(int levelNumber);
+    explicit LevelBase(LevelConstants constants);
+    ~LevelBase() override;
+
+    const LevelConstants& constants() const { return k_; }
+    int levelNumber() const { return k_.number; }
+
+    // The level that a display object belongs to: its nearest LevelBase ancestor, else the
+    // shell's bgClip.
+    static LevelBase* of(const DisplayObject* obj);
+    ShellContract* shell() const;
+
+    // --- fields, by their game names
+    std::vector<std::string> backarray;
+    std::vector<std::string> bg1array;
+    bool gamestart = false;
+    bool th[41] = {}, use[41] = {}, open[41] = {}, fr[16] = {}, cl[12] = {};
+    bool g[41] = {}, gg[41] = {}; // piece flags of the counted items
+    int gcout = 0, ggcout = 0;
+    bool gvarr = false, ggvarr = false;
+    double xpos[31] = {}, ypos[31] = {}; // home position of each slot
+    DisplayObject::Ptr dummy;            // the selected item clip, or null
+    int num = 0;                         // item clip tapped last
+    int scount1 = 0;                     // inventory page
+    bool panelvar1 = false;              // a close-up panel is open
+    static const GlowFilter glow, glow1;
+
+    // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
+    // stobj<N>.id, stobj<N>.refid).
+    struct Slot {
+        int free = 0, objectId = 0;
+    };
+    struct ItemRef {
+        int id = 0, refid = 0;
+    };
+    Slot slots[31];
+    std::vector<ItemRef> items; // index 1 ... itemCount
+
+    // A flag by its game name ("th16", "use1", "open12", "fr3", "cl6", "g2", "gg1", "gvarr",
+    // "ggvarr", "gamestart", "panelvar1"); null for an unknown name.
+    bool* flag(const std::string& name);
+    bool isSet(const std::string& name) const;
+    void setFlag(const std::string& name, bool v = true);
+    // Every level field by its game name; booleans as "true"/"false". Content fields come
+    // from contentField().
+    std::optional<std::string> field(const std::string& name) const override;
+
+    // --- children
+    // A path from the level: the first name depth first below the level (topmost first),
+    // each further ".name" a child of the previous one. Null when missing.
+    DisplayObject::Ptr find(const std::string& path) const;
+    MovieClip::Ptr findClip(const std::string& path) const;
+    DisplayObject::Ptr back_btn() const;
+    DisplayObject::Ptr panel_stop_mc() const;
+    DisplayObject::Ptr stop_mc() const;
+    DisplayObject::Ptr storagedevice() const;
+    DisplayObject::Ptr next_inv() const;
+    DisplayObject::Ptr prev_inv() const;
+    DisplayObject::Ptr nhit() const;
+    DisplayObject::Ptr phit() const;
+    DisplayObject::Ptr slot(int n) const;           // storagedevice.pos<n>
+    MovieClip::Ptr item(int n) const;               // storagedevice.stobj<n>
+    MovieClip::Ptr panel(int k) const;              // panel<k>
+    MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
+
+    // --- scenes and navigation
+    void showScene(const std::string& label);
+    std::string sceneLabel() const { return currentLabel(); }
+    void currentbg(const std::string& label);
+    void hitfun(Event& e);
+    void backfun(Event& e);
+    // Steps 1 to 4 of the main view's entry: stop, back button hidden, startGame in 10 ms,
+    // the back and page buttons, the table hotspots hit1 ... hit<mainHotspots>.
+    void mainViewEntry();
+    // Steps 1 and 2 of any other scene's entry: back button shown, parent pushed.
+    void sceneEntry(const std::string& parent);
+    // Wires table hotspots hit<from> ... hit<to> of the scene on view (hand cursor, hitfun).
+    void wireHotspots(int from, int to);
+    void startGame();
+
+    // --- inventory
+    void addstoragefunction(Event& e);
+    void addfun1(Event& e);
+    void addfun2(Event& e);
+    void addstorage(const DisplayObject::Ptr& clip, int n);
+    int getfreespace();
+    void placeobj(const DisplayObject::Ptr& clip);
+    void move_inv();
+    void movenext_inv(Event& e);
+    void moveprev_inv(Event& e);
+    void checkout();
+    void selectfun(Event& e);
+    void fillnull();
+    void stobjfixed(bool flag = false);
+    void stopfly();
+    void clearSelection();
+    // Removes item n from the inventory: clip hidden, slot freed, slots closed up.
+    void removeItem(int n);
+    // Removes the selected item (num).
+    void freeObject();
+    // Wires a pick-up clip: hand cursor, pointer-down to addstoragefunction; hidden at once
+    // when its item is taken. Null is ignored.
+    void wirePickup(const DisplayObject::Ptr& thing);
+    void wirePickup(const std::string& path) { wirePickup(find(path)); }
+    // Wires a counted item's piece to addfun1 or addfun2 (hidden at once when its piece
+    // flag is set).
+    void wirePiece(const DisplayObject::Ptr& piece, bool second = false);
+
+    // --- close-up panels
+    void openPanel(int k, int item);
+    // The click handler of every close<K> button.
+    void closefun(Event& e);
+    // The close action of panel k; acts only while panel k is the open one.
+    void closePanel(int k);
+    int openPanelNumber() const { return openPanel_; }
+    // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
+    void flyOut(int k);
+
+    // --- item use
+    void hitobject(Event& e);
+    // Wires a target: hand cursor, pointer-down to hitobject. Null is ignored.
+    void wireTarget(const DisplayObject::Ptr& target);
+    void wireTarget(const std::string& path) { wireTarget(find(path)); }
+    // The level's ordered use rules (content).
+    virtual const std::vector<UseRule>& useRules() const;
+    // A tap on target t with nothing selected (level 3's one rule).
+    virtual void hitWithoutSelection(int /*t*/, DisplayObject* /*target*/) {}
+
+    // --- completion
+    // Cancels the level timer; 500 ms later the shell shows the completion screen.
+    void tweeningFunc();
+    // The exit: options hidden, the level's delay, tweeningFunc, scoreFunc<N>, incFunc for
+    // levels 2 to 4. Runs once per level object.
+    void exitHandOff();
+    bool exitStarted() const { return exitStarted_; }
+
+    // A content operation by name ("ghostfun"), for the data of the constants table.
+    virtual void operation(const std::string& /*name*/) {}
+
+    // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
+    static int numberAfter(const std::string& name, size_t stemLength);
+
+protected:
+    // Content: add scene scripts (addFrameScript(label, ...)) and per-level setup.
+    virtual void setupLevel() {}
+    // Symbol of item n's clip when the storage device does not already hold it.
+    virtual std::string itemClass(int n) const;
+    // Runs at the end of every selectfun with the tapped item's number (level 2's drag).
+    virtual void afterSelect(int /*n*/) {}
+    // Content fields for field(name) ("strrr").
+    virtual std::optional<std::string> contentField(const std::string& /*name*/) const { return std::nullopt; }
+    // Content flags for flag(name), beyond the engine's families.
+    virtual bool* contentFlag(const std::string& /*name*/) { return nullptr; }
+    void created() override;
+
+private:
+    void ensureItems() const;
+    void countPiece(Event& e, bool second);
+    void layoutPage(int q);
+    void applyRule(const UseRule& r, DisplayObject* target);
+    DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
+
+    LevelConstants k_;
+    int openPanel_ = 0;      // panel on view, 0 for none
+    int openPanelItem_ = 0;  // its container item
+    bool exitStarted_ = false;
+    mutable bool itemsReady_ = false;
+};
+
+} // namespace fd

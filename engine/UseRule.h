@@ -1,0 +1,53 @@
+#pragma once
+// One rule of a level's item use: which item(s) fit which target, under which extra
+// condition, and what the use does. A level's rules are an ordered list that `hitobject`
+// tries one after another (LevelBase::useRules()).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+class LevelBase;
+
+struct UseRule {
+    // One item number, or two that are interchangeable.
+    std::vector<int> items;
+    int target = 0;
+    // Extra condition; empty means none. See the helpers below.
+    std::function<bool(const LevelBase&)> when;
+
+    // --- effects, applied in this order
+    // Runs before the standard effects (for the few rules that do something first).
+    std::function<void(LevelBase&)> before;
+    // Flag set by the use, by its game name ("use12"); empty for none.
+    std::string setFlag;
+    // The target's host, as a path from the level ("place5", "panel2.objj", "ghost1.gh").
+    // The first name is looked up among the tapped target's ancestors first, then depth
+    // first below the level; further names are children.
+    std::string host;
+    enum class Move { None, ToFrame, NextFrame, PlayFrom };
+    Move move = Move::None;
+    int frame = 0;
+    // Objects hidden by the use, as paths from the level ("panel2.hitstobj12").
+    std::vector<std::string> hide;
+    // What becomes of the selected item: it leaves the inventory, or only its clip is
+    // hidden (its slot stays taken), or it stays.
+    enum class Item { Remove, Hide, Stay };
+    Item item = Item::Remove;
+    // Ask the shell for an interstitial ad.
+    bool ad = false;
+    // Runs after the standard effects.
+    std::function<void(LevelBase&)> after;
+};
+
+// Extra conditions.
+std::function<bool(const LevelBase&)> flagIs(const std::string& flag);
+std::function<bool(const LevelBase&)> flagNot(const std::string& flag);
+// The clip at `path` (from the level, e.g. "stobj21", "stobj6.obj6", "panel1.objj") shows `frame`.
+std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame);
+// The level's scene on view has this label.
+std::function<bool(const LevelBase&)> sceneIs(const std::string& label);
+std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds);
+
+} // namespace fd

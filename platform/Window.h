@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace fd {
+
+class Runtime;
+
+struct WindowOptions {
+    // A resizable 1280x768 window instead of desktop full screen.
+    bool windowed = false;
+    std::string title = "Five Doors";
+    // Every pointer down/move/up ("down", "move", "up") in design coordinates and every key
+    // ("key", with the key code), with the clock reading in ms.
+    std::function<void(const std::string& kind, double x, double y, int key, double atMs)> onInput;
+    // Initial window size when windowed (the design area is stretched to it).
+    int width = 1280, height = 768;
+};
+
+// Runs the game in a real window on the monotonic clock until it quits (window closed, the back
+// key's default action, or the app asked to exit). Returns 0 then; without a display it returns
+// a non-zero code with a clear message on the log.
+int runWindow(Runtime& rt, const WindowOptions& options);
+
+} // namespace fd

@@ -1,0 +1,112 @@
+// The options panel of the game screen: pause and resume, sound, walkthrough, and the ways
+// out to the level select and the title screen.
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Tweens.h"
+#include "shell/Mainclass.h"
+#include "shell/OutboundLinks.h"
+#include "shell/PausableLevel.h"
+
+namespace fd {
+
+namespace {
+
+constexpr double PANEL_X = 554, OPEN_Y = 300, CLOSED_Y = -540.15;
+constexpr double SLIDE_SECONDS = 0.5;
+
+bool playableLevel(int n) { return n >= 1 && n <= 5; }
+
+// Only level 1 is paused by hand; the other levels keep nothing that a pause must stop.
+PausableLevel* pausable(const Mainclass& m) {
+    return m.lev == 1 ? dynamic_cast<PausableLevel*>(m.bgClip.get()) : nullptr;
+}
+
+void slidePanel(const DisplayObject::Ptr& panel, double y) {
+    if (panel) Runtime::get().tweens().to(panel, SLIDE_SECONDS, {.x = PANEL_X, .y = y});
+}
+
+} // namespace
+
+void Mainclass::optionsFunc(Event&) {
+    interAdFun();
+    if (auto sp = getChildByName("stopPanel")) sp->show();
+    auto panel = getChildByName("optionsPanel");
+    slidePanel(panel, OPEN_Y);
+    optionsOpen = true;
+    if (!panel) return;
+    if (auto c = panel->getChildByName("closeOp"))
+        c->on(EventType::Click, this, &Mainclass::closeOptionsPanel);
+
+    if (playableLevel(lev)) stopTimeCount(lev);
+    if (auto* level = pausable(*this)) level->clearListener();
+
+    if (auto b = panel->getChildByName("menuBtn")) {
+        b->setHandCursor(true);
+        b->on(EventType::Click, this, &Mainclass::menuFunc);
+    }
+    auto sound = std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("sound"));
+    if (sound) {
+        sound->setHandCursor(true);
+        sound->on(EventType::Click, this, &Mainclass::muteFunc);
+    }
+    if (auto b = panel->getChildByName("walk_mc")) b->on(EventType::Click, this, &Mainclass::walkFun);
+    if (auto b = panel->getChildByName("levelSelectBtn")) {
+        b->setHandCursor(true);
+        b->on(EventType::Click, this, &Mainclass::optionsLevSel);
+    }
+    if (sound) sound->gotoAndStop(soundVar ? 2 : 1);
+}
+
+void Mainclass::closeOptionsPanel(Event&) {
+    // A second tap while the panel slides away must not resume the level twice.
+    if (!optionsOpen) return;
+    optionsOpen = false;
+    // The ending hides the options button: a level whose ending has begun stays stopped.
+    auto opt = options();
+    bool ending = !opt || !opt->visible();
+    if (!ending && playableLevel(lev)) {
+        if (auto* level = pausable(*this)) level->startGame();
+        startTimeCount(lev);
+    }
+    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    slidePanel(getChildByName("optionsPanel"), CLOSED_Y);
+}
+
+void Mainclass::muteFunc(Event&) {
+    auto panel = getChildByName("optionsPanel");
+    auto sound = panel ? std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("sound")) : nullptr;
+    auto& sv = Runtime::get().services();
+    bool on = sound ? sound->currentFrame() == 1 : !soundVar;
+    if (on) {
+        pauseSoundVar = true;
+        if (sound) sound->gotoAndStop(2);
+        if (sv.sound) sv.sound->stopAll();
+        soundVar = true;
+    } else {
+        pauseSoundVar = false;
+        if (sound) sound->gotoAndStop(1);
+        startMusic();
+        soundVar = false;
+    }
+}
+
+void Mainclass::walkFun(Event&) {
+    int n = lev;
+    openConfigured([n](const Config& c) { return c.walkthrough(n); },
+                   "the walkthrough of level " + std::to_string(n));
+}
+
+void Mainclass::optionsLevSel(Event&) {
+    optionsOpen = false;
+    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    gotoScreen("levelpage");
+}
+
+void Mainclass::menuFunc(Event&) {
+    optionsOpen = false;
+    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    if (auto& snd = Runtime::get().services().sound) snd->stopAll();
+    gotoScreen("playPage");
+}
+
+} // namespace fd

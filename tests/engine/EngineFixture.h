@@ -1,0 +1,231 @@
+#pragma once
+// The engine's tests play a small level of the engine ("level4", tests/fixtures/engine) headless
+// through hit testing on the virtual clock, hosted by a stand-in shell that records what the
+// level asks of it.
+#include "engine/LevelBase.h"
+#include "engine/SceneClip.h"
+#include "platform/Library.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/Tweens.h"
+#include "shell/contract.h"
+#include "support/GameFixture.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace efx {
+
+using namespace fd;
+
+class FakeShell : public MovieClip, public ShellContract {
+public:
+    int ticks[8] = {}, scores[8] = {}, incs = 0, ads = 0;
+    std::vector<std::pair<std::string, double>> screens;
+
+    void timerFunc(int n) override { ++ticks[n]; }
+    void scoreFunc(int n) override {
+        ++scores[n];
+        stopTimeCount(n);
+    }
+    void incFunc() override { ++incs; }
+    void interAdFun() override { ++ads; }
+    void gotoScreen(const std::string& label) override {
+        screens.emplace_back(label, Runtime::get().scheduler().now());
+    }
+    DisplayObject::Ptr options() const override { return getChildByName("options"); }
+    DisplayObject::Ptr ophide() const override { return getChildByName("ophide"); }
+    DisplayObject::Ptr gamesPanel_mc() const override { return nullptr; }
+    void getLanguage() override {}
+    std::string textLanguage() const override { return "en"; }
+    const Owner& shellOwner() const override { return owner(); }
+
+    // Hosts level n the way the game screen does: its own owner group before its first frame.
+    void startLevel(int n) {
+        auto level = Runtime::get().library().instantiateClip("level" + std::to_string(n));
+        ASSERT_TRUE(level);
+        levelOwner = std::make_shared<OwnerGroup>("level");
+        level->setOwner(levelOwner);
+        level->initTimeline();
+        bgClip = level;
+        getChildByName("cont_mc")->addChild(level);
+    }
+    Owner levelOwner;
+};
+
+// A target used once: frame 1 waits for target T, frame 2 is the used state.
+class PairClip : public SceneClip {
+public:
+    explicit PairClip(int t) : t_(t) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj" + std::to_string(t_));
+            restore({{"use" + std::to_string(t_), 2}});
+        });
+    }
+
+private:
+    int t_;
+};
+
+// Target 5: a use shows frame 2, two timed steps to frame 4, which offers item 27.
+class TimedClip : public SceneClip {
+public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj5");
+            restore({{"use5", 4}});
+        });
+        addFrameScript(2, [this] { animate(4); });
+        addFrameScript(4, [this] { pickup("thing27"); });
+    }
+};
+
+// Target 14 takes items 23, 24, 25 in this order (frames 2, 3, 4).
+class OrderClip : public SceneClip {
+public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj14");
+            restore({{"use14", 2}, {"use15", 3}, {"use16", 4}});
+        });
+        for (int f = 2; f <= 3; ++f) addFrameScript(f, [this] { target("hitstobj14"); });
+    }
+};
+
+// The exit: frame 2 starts the hand-off.
+class DoorClip : public SceneClip {
+public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj11");
+            restore({{"use11", 2}});
+        });
+        addFrameScript(2, [this] { exitLevel(); });
+    }
+};
+
+// Panel 3's content: a tap opens it and mirrors that onto item 3's picture.
+class KeepClip : public SceneClip {
+public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            opener("zs1");
+        });
+        addFrameScript(2, [this] { mirror(3, "obj3", 2); });
+    }
+};
+
+class TestLevel : public LevelBase {
+public:
+    TestLevel() : LevelBase(4) {}
+    std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
+    const std::vector<UseRule>& useRules() const override { return rules_; }
+    void zsssfun90(Event&) { showScene("zoom90"); }
+
+protected:
+    void setupLevel() override {
+        using M = UseRule::Move;
+        rules_ = {
+            {.items = {21, 22}, .target = 3, .setFlag = "use3", .host = "place3", .move = M::ToFrame, .frame = 2},
+            {.items = {21, 22}, .target = 6, .setFlag = "use6", .host = "place6", .move = M::ToFrame, .frame = 2},
+            {.items = {26}, .target = 5, .setFlag = "use5", .host = "place5", .move = M::ToFrame, .frame = 2, .ad = true},
+            {.items = {23}, .target = 14, .setFlag = "use14", .host = "place14", .move = M::ToFrame, .frame = 2},
+            {.items = {24}, .target = 14, .when = flagIs("use14"), .setFlag = "use15", .host = "place14", .move = M::NextFrame},
+            {.items = {25}, .target = 14, .when = flagIs("use15"), .setFlag = "use16", .host = "place14", .move = M::ToFrame, .frame = 4},
+            // A bin that uses up items 9 to 18, and item 20 together with item 19.
+            {.items = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, .target = 7},
+            {.items = {20}, .target = 7, .after = [](LevelBase& l) { l.removeItem(19); }},
+            {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
+        };
+        addFrameScript("bg1", [this] { mainViewEntry(); });
+        addFrameScript("zoom4", [this] {
+            sceneEntry("bg1");
+            wireTarget(getChildByName("hitstobj7"));
+            if (auto z = getChildByName("zs90")) {
+                z->setHandCursor(true);
+                z->on(EventType::Click, this, &TestLevel::zsssfun90);
+            }
+        });
+        addFrameScript("zoom5", [this] {
+            sceneEntry("bg1");
+            for (int n = 1; n <= 32; ++n) wirePickup(getChildByName("thing" + std::to_string(n)));
+        });
+        addFrameScript("zoom8", [this] {
+            sceneEntry("bg1");
+            for (int p = 1; p <= 3; ++p) wirePiece(getChildByName("piece" + std::to_string(p)));
+        });
+        addFrameScript("zoom90", [this] { sceneEntry("zoom4"); });
+    }
+
+private:
+    std::vector<UseRule> rules_;
+};
+
+class EngineTest : public GameTest {
+protected:
+    EngineTest() {
+        scope("EFxShell", [] { return std::make_shared<FakeShell>(); });
+        scope("level4", [] { return std::make_shared<TestLevel>(); });
+        scope("EFxPair3", [] { return std::make_shared<PairClip>(3); });
+        scope("EFxPair6", [] { return std::make_shared<PairClip>(6); });
+        scope("EFxTimed", [] { return std::make_shared<TimedClip>(); });
+        scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
+        scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
+        scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
+    }
+    ~EngineTest() override {
+        drv.reset();
+        game.reset();
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Library::replaceClass(it->first, it->second);
+    }
+    void SetUp() override {
+        GameOptions opt;
+        opt.shellClass = "EFxShell";
+        opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/engine"};
+        boot(opt);
+        fake = dynamic_cast<FakeShell*>(game->shell());
+        ASSERT_TRUE(fake);
+        fake->startLevel(4);
+        level = dynamic_cast<TestLevel*>(fake->bgClip.get());
+        ASSERT_TRUE(level);
+        wait(20); // startGame runs 10 ms after the main view's entry
+    }
+
+    std::string flag(const std::string& name) { return drv->flag(name).value_or("<none>"); }
+    bool shown(const std::string& path) {
+        auto o = drv->find(path);
+        return o && o->shownOnStage();
+    }
+    // Taps a table hotspot of the main view, or back, by path.
+    void go(const std::string& path) { tap(path); }
+    // Picks up items from the pick-up scene and comes back to the main view.
+    void pickUp(std::initializer_list<int> items) {
+        go("hit2");
+        for (int n : items) tap("thing" + std::to_string(n));
+        tap("back_btn");
+    }
+    // Selects item n in the inventory, paging to it if needed.
+    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
+    int slotOf(int n) { return std::stoi(flag("stobj" + std::to_string(n) + ".refid")); }
+    Point at(const std::string& path) {
+        auto o = drv->find(path);
+        return o ? Point{o->x(), o->y()} : Point{-1e9, -1e9};
+    }
+    Point slotHome(int i) { return {level->xpos[i], level->ypos[i]}; }
+
+    FakeShell* fake = nullptr;
+    TestLevel* level = nullptr;
+
+private:
+    void scope(const std::string& cls, Library::Factory f) { saved_.emplace_back(cls, Library::replaceClass(cls, std::move(f))); }
+    std::vector<std::pair<std::string, Library::Factory>> saved_;
+};
+
+} // namespace efx

@@ -1,0 +1,163 @@
+// The storage device: pick-ups, close-up after removals, pages, selection, counted items.
+#include "EngineFixture.h"
+
+using namespace efx;
+
+namespace {
+constexpr double PARK_Y = -428.6;
+}
+
+TEST_F(EngineTest, SixPickUpsEnableNextAndARemovalFromTheMiddleClosesUpInOrder) {
+    pickUp({9, 21, 10, 11, 12});
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5) << "five items fit the page";
+    pickUp({13});
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 1);
+    EXPECT_FALSE(shown("storagedevice.nhit"));
+    EXPECT_EQ(flag("th13"), "true");
+    for (int i = 1; i <= 5; ++i) {
+        int n = std::vector<int>{9, 21, 10, 11, 12}[size_t(i - 1)];
+        EXPECT_EQ(slotOf(n), i);
+        EXPECT_EQ(at("storagedevice.stobj" + std::to_string(n)).y, slotHome(i).y);
+        EXPECT_TRUE(shown("storagedevice.stobj" + std::to_string(n)));
+    }
+    EXPECT_EQ(slotOf(13), 6);
+
+    // Item 21 sits in slot 2; using it removes it and everything behind moves up one slot.
+    tap("hit1");
+    select(21);
+    tap("place3.hitstobj3");
+    EXPECT_FALSE(drv->find("storagedevice.stobj21")->visible());
+    std::vector<int> order{9, 10, 11, 12, 13};
+    for (int i = 1; i <= 5; ++i) {
+        int n = order[size_t(i - 1)];
+        EXPECT_EQ(flag("pos" + std::to_string(i) + ".objectId"), std::to_string(n));
+        EXPECT_EQ(at("storagedevice.stobj" + std::to_string(n)).y, slotHome(i).y) << n;
+    }
+    EXPECT_EQ(flag("pos6.free"), "0");
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
+    EXPECT_TRUE(shown("storagedevice.nhit"));
+}
+
+TEST_F(EngineTest, OnPageOneARemovalDisablesNextAndThePageStays) {
+    pickUp({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    tap("storagedevice.next_inv");
+    EXPECT_EQ(flag("scount1"), "1");
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj9").y, PARK_Y);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, slotHome(1).y) << "slot 6 on view";
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 1) << "slot 11 lies beyond page 1";
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 1);
+    EXPECT_FALSE(shown("storagedevice.phit"));
+
+    tap("hit1");
+    select(15);
+    tap("hitstobj7");
+    EXPECT_EQ(flag("scount1"), "1");
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
+    EXPECT_TRUE(shown("storagedevice.nhit"));
+    EXPECT_EQ(slotOf(16), 7);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj16").y, slotHome(2).y);
+}
+
+TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
+    pickUp({9, 10, 11, 12, 19, 20});
+    tap("storagedevice.next_inv");
+    tap("hit1");
+    select(20);
+    tap("hitstobj7"); // uses up items 20 and 19: four items are left, all before page 1
+    EXPECT_EQ(flag("pos5.free"), "0");
+    EXPECT_EQ(flag("scount1"), "1");
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 1);
+
+    tap("back_btn");
+    pickUp({13});
+    EXPECT_EQ(slotOf(13), 5);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").x, 0.45);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").y, PARK_Y);
+    tap("storagedevice.prev_inv");
+    EXPECT_EQ(flag("scount1"), "0");
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").y, slotHome(5).y);
+    EXPECT_TRUE(shown("storagedevice.stobj13"));
+    EXPECT_TRUE(shown("storagedevice.phit"));
+}
+
+TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
+    std::vector<int> all;
+    for (int n = 9; n <= 32; ++n) all.push_back(n); // 24 ordinary items ...
+    go("hit2");
+    for (int n : all) tap("thing" + std::to_string(n));
+    for (int n : {1, 2, 3, 4, 5, 6}) tap("thing" + std::to_string(n)); // ... and six containers
+    EXPECT_EQ(flag("pos30.free"), "1");
+    tap("thing7");
+    EXPECT_EQ(flag("th7"), "true");
+    EXPECT_FALSE(shown("thing7"));
+    EXPECT_EQ(slotOf(7), 0) << "no slot was free";
+    for (int p = 1; p <= 5; ++p) tap("storagedevice.next_inv");
+    EXPECT_EQ(flag("scount1"), "5");
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
+    EXPECT_NE(drv->tap("storagedevice.next_inv"), "") << "covered on the last page";
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj6").y, slotHome(5).y) << "slot 30";
+}
+
+TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemOnlyDeselects) {
+    pickUp({21, 23});
+    select(21);
+    auto item21 = drv->find("storagedevice.stobj21");
+    ASSERT_TRUE(item21->glow());
+    const GlowFilter& g = *item21->glow();
+    EXPECT_EQ(g.color, 0xFFFFFFu);
+    EXPECT_EQ(std::make_tuple(g.alpha, g.blurX, g.blurY, g.strength, g.quality, g.inner, g.knockout),
+              std::make_tuple(1.0, 5.0, 5.0, 4.0, 4, false, false));
+    const GlowFilter& s = *drv->find("storagedevice.pos1")->glow();
+    EXPECT_EQ(std::make_tuple(s.blurX, s.blurY, s.strength, s.quality), std::make_tuple(7.0, 7.0, 5.0, 5));
+
+    select(23);
+    EXPECT_FALSE(item21->glow());
+    EXPECT_FALSE(drv->find("storagedevice.pos1")->glow());
+    EXPECT_TRUE(drv->find("storagedevice.pos2")->glow());
+    EXPECT_EQ(flag("dummy"), "stobj23");
+
+    // Tapping the scene elsewhere keeps the selection; a target that takes no such item ends it.
+    tap("hit1");
+    EXPECT_EQ(flag("dummy"), "stobj23");
+    tap("place3.hitstobj3");
+    EXPECT_EQ(flag("dummy"), "null");
+    EXPECT_FALSE(drv->find("storagedevice.stobj23")->glow());
+    EXPECT_EQ(flag("use3"), "false");
+    EXPECT_EQ(slotOf(23), 2);
+    EXPECT_TRUE(shown("storagedevice.stobj23"));
+    // With nothing selected a target does nothing at all.
+    tap("place3.hitstobj3");
+    EXPECT_EQ(flag("use3"), "false");
+}
+
+TEST_F(EngineTest, ACountedItemIsPlacedByItsFirstPieceAndOpensOnceComplete) {
+    tap("hit3");
+    tap("piece1");
+    EXPECT_EQ(flag("g1"), "true");
+    EXPECT_EQ(slotOf(8), 1);
+    auto part = [&](int k) { return drv->find("storagedevice.stobj8.obj" + std::to_string(k))->alpha(); };
+    EXPECT_DOUBLE_EQ(part(1), 1);
+    EXPECT_DOUBLE_EQ(part(2), 0.2);
+    tap("piece2");
+    EXPECT_EQ(flag("pos2.free"), "0") << "the second piece only counts";
+    EXPECT_DOUBLE_EQ(part(2), 1);
+    // Before the last piece the item is selected like any other.
+    select(8);
+    EXPECT_EQ(flag("dummy"), "stobj8");
+    EXPECT_FALSE(shown("panel8"));
+    tap("piece3");
+    EXPECT_DOUBLE_EQ(part(3), 1);
+    EXPECT_EQ(flag("gcout"), "3");
+    EXPECT_EQ(flag("gvarr"), "true");
+    EXPECT_EQ(flag("pos2.free"), "0");
+    select(8);
+    EXPECT_EQ(flag("openPanel"), "8");
+    EXPECT_FALSE(shown("piece1"));
+    // The pieces stay taken on a later visit.
+    wait(700);
+    tap("panel8.close8");
+    tap("back_btn");
+    tap("hit3");
+    for (auto p : {"piece1", "piece2", "piece3"}) EXPECT_FALSE(shown(p)) << p;
+}

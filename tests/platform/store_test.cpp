@@ -1,0 +1,195 @@
+#include "platform/FileStore.h"
+#include "platform/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+
+using namespace fd;
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+} // namespace
+
+class StoreTest : public ::testing::Test {
+  protected:
+    StoreTest() {
+        setLogQuiet(true);
+        setLogSink([this](const std::string& level, const std::string& msg) {
+            if (level == "warning") warnings.push_back(msg);
+        });
+        std::random_device rd;
+        dir = (fs::temp_directory_path() / ("fivedoors-store-" + std::to_string(rd()))).string();
+        fs::create_directories(dir);
+    }
+    ~StoreTest() override {
+        setLogSink({});
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::unique_ptr<FileStore> open() { return std::make_unique<FileStore>(dir, "Keydra"); }
+    std::string file() const { return dir + "/Keydra.json"; }
+    json contents(const FileStore& s, const std::vector<std::string>& keys) {
+        json out = json::object();
+        for (auto& k : keys)
+            if (auto v = s.get(k)) out[k] = *v;
+        return out;
+    }
+
+    std::string dir;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(StoreTest, ValuesSurviveAFlushAndAReopen) {
+    auto s = open();
+    EXPECT_FALSE(s->has("strloc"));
+    EXPECT_EQ(s->get("strloc"), std::nullopt);
+    s->set("strloc", 7);
+    s->set("loc1", "SP");
+    s->set("gameScore1", 12345.5);
+    s->set("nested", json{{"a", json::array({1, 2})}});
+    s->set("bad", std::string("caf\xe9")); // not UTF-8: saved with a replacement mark, no throw
+    ASSERT_TRUE(s->flush());
+    s->set("unflushed", true);
+    s.reset();
+
+    auto again = open();
+    EXPECT_EQ(again->get("strloc"), json(7));
+    EXPECT_EQ(again->get("loc1"), json("SP"));
+    EXPECT_EQ(again->get("gameScore1"), json(12345.5));
+    EXPECT_EQ(again->get("nested"), (json{{"a", json::array({1, 2})}}));
+    EXPECT_TRUE(again->has("bad"));
+    EXPECT_FALSE(again->has("unflushed"));
+    EXPECT_FALSE(fs::exists(again->tempPath()));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(StoreTest, ACrashBetweenWritingAndRenamingKeepsTheOldContent) {
+    {
+        auto s = open();
+        s->set("selectCnt", 4);
+        ASSERT_TRUE(s->flush());
+        const std::string before = slurp(file());
+
+        s->set("selectCnt", 5);
+        s->set("timeCount1", 99);
+        s->simulateCrashBeforeRename(true);
+        EXPECT_FALSE(s->flush());
+        EXPECT_EQ(slurp(file()), before) << "the stored file must not change before the rename";
+        ASSERT_TRUE(fs::exists(s->tempPath())) << "the crash leaves the temporary file behind";
+        EXPECT_EQ(json::parse(slurp(s->tempPath()))["selectCnt"], 5) << "the temp file was complete";
+    }
+    // The next run finds the old content and does not take the stale temp file for data.
+    auto s = open();
+    EXPECT_EQ(s->get("selectCnt"), json(4));
+    EXPECT_FALSE(s->has("timeCount1"));
+    EXPECT_FALSE(fs::exists(s->tempPath()));
+    s->set("selectCnt", 6);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(open()->get("selectCnt"), json(6));
+}
+
+TEST_F(StoreTest, ACrashBeforeTheFirstRenameLeavesNoStore) {
+    {
+        auto s = open();
+        s->set("strloc", 3);
+        s->simulateCrashBeforeRename(true);
+        EXPECT_FALSE(s->flush());
+    }
+    // A cut-short temp file would look exactly like this one: neither is trusted.
+    spit(dir + "/Keydra.json.tmp", "{\"strloc\": 3");
+    auto s = open();
+    EXPECT_EQ(s->size(), 0u);
+    EXPECT_FALSE(fs::exists(s->tempPath()));
+    EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(StoreTest, ADamagedFileGivesTheDefaultsForWhatCannotBeRead) {
+    const std::vector<std::string> keys = {"strloc", "loc1", "selectCnt", "a", "d"};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        json kept;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"garbage bytes", std::string("\x00\xff\x13garbage\x80", 11), json::object(), true},
+        {"empty file", "", json::object(), true},
+        {"a list, not an object", "[1, 2, 3]", json::object(), true},
+        {"a bare number", "42", json::object(), true},
+        {"cut short after an entry",
+         R"({"strloc": 3, "selectCnt": 4, "loc1": "E)",
+         {{"strloc", 3}, {"selectCnt", 4}},
+         true},
+        {"cut short inside a number", R"({"strloc": 3, "selectCnt": 12)", {{"strloc", 3}}, true},
+        {"a hand edit lost a quote", R"({"strloc": 3, "loc1": "EN, "selectCnt": 4})", {{"strloc", 3}}, true},
+        {"cut short inside a nested value",
+         R"({"a": {"b": [1, 2], "c": 3}, "d": [1, )",
+         {{"a", {{"b", {1, 2}}, {"c", 3}}}},
+         true},
+        {"trailing junk after the object", R"({"strloc": 2} xyz)", {{"strloc", 2}}, true},
+        {"a value of the wrong type is kept for the caller",
+         R"({"selectCnt": "lots", "loc1": 5})",
+         {{"selectCnt", "lots"}, {"loc1", 5}},
+         false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        spit(file(), c.bytes);
+        auto s = open();
+        EXPECT_EQ(contents(*s, keys), c.kept);
+        EXPECT_EQ(s->size(), c.kept.size());
+        EXPECT_EQ(!warnings.empty(), c.warns);
+        // The game plays on: the store saves over the damaged file.
+        s->set("strloc", 9);
+        ASSERT_TRUE(s->flush());
+        EXPECT_EQ(json::parse(slurp(file()))["strloc"], 9);
+    }
+}
+
+TEST_F(StoreTest, AnOversizedFileIsNotRead) {
+    std::string big = "{\"strloc\": 3, \"pad\": \"" + std::string(FileStore::MAX_FILE_BYTES, 'x') + "\"}";
+    spit(file(), big);
+    auto s = open();
+    EXPECT_FALSE(s->has("strloc"));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("too big"), std::string::npos) << warnings.back();
+}
+
+TEST_F(StoreTest, AFlushThatCannotWriteReportsFailureAndKeepsTheValues) {
+    spit(dir + "/blocker", "a file where the folder should be");
+    FileStore s(dir + "/blocker/sub", "Keydra");
+    s.set("strloc", 4);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.get("strloc"), json(4));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("not saved"), std::string::npos) << warnings.back();
+}
+
+TEST_F(StoreTest, AStoreNameCannotLeaveItsFolder) {
+    EXPECT_EQ(storeFileStem("Keydra"), "Keydra");
+    EXPECT_EQ(storeFileStem("../up"), "_._up");
+    EXPECT_EQ(storeFileStem(""), "store");
+    auto s = openFileStore(dir, "../escape");
+    s->set("k", 1);
+    ASSERT_TRUE(s->flush());
+    EXPECT_TRUE(fs::exists(dir + "/_._escape.json"));
+    EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "escape.json"));
+}
