@@ -4,9 +4,9 @@
 #include "app/Game.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
-#include "platform/Library.h"
 #include "platform/Window.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -23,6 +23,7 @@ int usage(std::ostream& err, const std::string& why) {
 GameOptions gameOptions(const AppOptions& o) {
     GameOptions g;
     g.headless = o.headless;
+    g.windowed = o.windowed;
     g.assetDir = o.assetDir;
     g.storeDir = o.storeDir;
     g.ads = o.ads;
@@ -63,7 +64,8 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
             }
         }
         return r.code;
-    } catch (const LibraryError& e) {
+    } catch (const std::exception& e) {
+        // Asset errors (LibraryError) above all; never an abort without a word.
         err << "fivedoors: " << e.what() << "\n";
         return 2;
     }
@@ -91,7 +93,7 @@ int runWindowed(const AppOptions& o, std::ostream& err) {
         int code = runWindow(game.runtime(), w);
         if (rec) rec->finish(game.scheduler().now());
         return code;
-    } catch (const LibraryError& e) {
+    } catch (const std::exception& e) {
         if (rec) rec->finish(0);
         err << "fivedoors: " << e.what() << "\n";
         return 2;

@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 std::string fmt(double v) {
     char buf[32];
@@ -76,18 +78,20 @@ int runBench(GameOptions options, std::ostream& out, std::ostream& err) {
         // Work to the title screen, on the virtual clock: waiting time is not start-up work.
         Driver drv(*game);
         auto& sched = game->scheduler();
-        while (drv.screen() != "playPage" && sched.now() < TITLE_LIMIT_MS) drv.wait(Scheduler::FRAME_MS);
+        while (drv.screen() != "playPage" && sched.now() < TITLE_LIMIT_MS)
+            drv.wait(Scheduler::FRAME_MS);
         double titleMs = msSince(t0);
         bool title = drv.screen() == "playPage";
 
         out << "startup.library: " << fmt(libraryMs) << " ms (load and check the symbol library)\n";
         out << "startup.shell: " << fmt(startMs) << " ms (the shell created, loading screen shown)\n";
         if (title)
-            out << "startup.title: " << fmt(titleMs) << " ms (the title screen shown, after " << fmt(sched.now())
-                << " ms of game time)\n";
+            out << "startup.title: " << fmt(titleMs) << " ms (the title screen shown, after "
+                << fmt(sched.now()) << " ms of game time)\n";
         else
-            out << "startup.title: not reached within " << fmt(TITLE_LIMIT_MS) << " ms of game time (screen \""
-                << drv.screen() << "\"); " << fmt(titleMs) << " ms of work so far\n";
+            out << "startup.title: not reached within " << fmt(TITLE_LIMIT_MS)
+                << " ms of game time (screen \"" << drv.screen() << "\"); " << fmt(titleMs)
+                << " ms of work so far\n";
 
         Renderer r;
         r.resize(int(Stage::WIDTH), int(Stage::HEIGHT));
@@ -104,17 +108,19 @@ int runBench(GameOptions options, std::ostream& out, std::ostream& err) {
         }
         std::sort(redraws.begin(), redraws.end());
         double sum = 0;
-        for (double v : redraws) sum += v;
+        for (double v : redraws)
+            sum += v;
         auto s0 = Clock::now();
         bool drewStill = r.render(stage, lib);
         double stillMs = msSince(s0);
 
-        out << "frame.first: " << fmt(firstMs) << " ms (full screen 1280x768, rasterising " << r.rasterisations()
-            << " pictures)\n";
+        out << "frame.first: " << fmt(firstMs) << " ms (full screen 1280x768, rasterising "
+            << r.rasterisations() << " pictures)\n";
         out << "frame.full: " << fmt(redraws[redraws.size() / 2]) << " ms median, " << fmt(sum / REDRAWS)
-            << " ms mean, " << fmt(redraws.back()) << " ms max (" << REDRAWS << " full redraws from the cache)\n";
-        out << "frame.still: " << fmt(stillMs) << " ms (" << (drewStill ? "drew, though nothing changed" : "nothing drawn")
-            << ")\n";
+            << " ms mean, " << fmt(redraws.back()) << " ms max (" << REDRAWS
+            << " full redraws from the cache)\n";
+        out << "frame.still: " << fmt(stillMs) << " ms ("
+            << (drewStill ? "drew, though nothing changed" : "nothing drawn") << ")\n";
     } catch (const LibraryError& e) {
         err << "fivedoors: " << e.what() << "\n";
         return 2;

@@ -88,15 +88,24 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             return !inlineValue;
         };
         bool ok = true;
-        if (opt == "--headless") ok = flag(o.headless);
-        else if (opt == "--windowed") ok = flag(o.windowed);
-        else if (opt == "--bench") ok = flag(o.bench);
-        else if (opt == "--script") ok = value(o.script);
-        else if (opt == "--record") ok = value(o.record);
-        else if (opt == "--screenshot") ok = value(o.screenshot);
-        else if (opt == "--store") ok = value(o.storeDir);
-        else if (opt == "--assets") ok = value(o.assetDir);
-        else if (opt == "--shell") ok = value(o.shellClass);
+        if (opt == "--headless")
+            ok = flag(o.headless);
+        else if (opt == "--windowed")
+            ok = flag(o.windowed);
+        else if (opt == "--bench")
+            ok = flag(o.bench);
+        else if (opt == "--script")
+            ok = value(o.script);
+        else if (opt == "--record")
+            ok = value(o.record);
+        else if (opt == "--screenshot")
+            ok = value(o.screenshot);
+        else if (opt == "--store")
+            ok = value(o.storeDir);
+        else if (opt == "--assets")
+            ok = value(o.assetDir);
+        else if (opt == "--shell")
+            ok = value(o.shellClass);
         else if (opt == "--ads") {
             ok = value(o.ads);
             if (ok && o.ads != "none" && o.ads != "house")
@@ -112,12 +121,14 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     bool headlessRun = !o.script.empty() || !o.screenshot.empty();
     if (o.bench) {
         if (headlessRun || !o.record.empty() || o.windowed)
-            return fail("--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
-                        "--windowed");
+            return fail(
+                "--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
+                "--windowed");
         return r;
     }
     if (headlessRun) {
-        if (o.windowed) return fail("--script and --screenshot run headless; they cannot be combined with --windowed");
+        if (o.windowed)
+            return fail("--script and --screenshot run headless; they cannot be combined with --windowed");
         o.headless = true;
     }
     if (!o.record.empty() && o.headless)

@@ -13,7 +13,8 @@ std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
     std::stringstream ss(path);
     std::string p;
-    while (std::getline(ss, p, '.')) parts.push_back(p);
+    while (std::getline(ss, p, '.'))
+        parts.push_back(p);
     return parts;
 }
 } // namespace
@@ -22,7 +23,8 @@ DisplayObject::Ptr Driver::find(const std::string& path) const {
     auto parts = splitPath(path);
     if (parts.empty() || parts[0].empty()) return nullptr;
     DisplayObject::Ptr cur = game_.stage().findDescendant(parts[0]);
-    for (size_t i = 1; cur && i < parts.size(); ++i) cur = cur->getChildByName(parts[i]);
+    for (size_t i = 1; cur && i < parts.size(); ++i)
+        cur = cur->getChildByName(parts[i]);
     return cur;
 }
 
@@ -31,11 +33,13 @@ std::string Driver::describe(const DisplayObject* o) {
     if (dynamic_cast<const Stage*>(o)) return "the stage";
     std::string out;
     for (auto* p = o; p && !dynamic_cast<const Stage*>(p); p = p->parent()) {
+        // Paths start below the shell; layers beside it (the ads) keep their own name.
+        bool top = !p->parent() || dynamic_cast<const Stage*>(p->parent());
+        if (top && (p->name.empty() || dynamic_cast<const ShellContract*>(p))) break;
         std::string n = p->name.empty() ? "(unnamed)" : p->name;
-        if (!p->parent() || dynamic_cast<const Stage*>(p->parent())) break; // the shell itself
         out = out.empty() ? n : n + "." + out;
     }
-    return out.empty() ? (o->name.empty() ? "the shell" : o->name) : out;
+    return out.empty() ? "the shell" : out;
 }
 
 std::optional<Point> Driver::where(const std::string& path) const {
@@ -48,10 +52,13 @@ namespace {
 // Whether `a` is drawn above `b` (neither inside the other).
 bool drawnAbove(const DisplayObject* a, const DisplayObject* b) {
     std::vector<const DisplayObject*> ca, cb;
-    for (auto* p = a; p; p = p->parent()) ca.insert(ca.begin(), p);
-    for (auto* p = b; p; p = p->parent()) cb.insert(cb.begin(), p);
+    for (auto* p = a; p; p = p->parent())
+        ca.insert(ca.begin(), p);
+    for (auto* p = b; p; p = p->parent())
+        cb.insert(cb.begin(), p);
     size_t i = 0;
-    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
+        ++i;
     if (i == 0 || i >= ca.size() || i >= cb.size()) return false;
     return ca[i - 1]->childIndex(ca[i]) > ca[i - 1]->childIndex(cb[i]);
 }

@@ -10,7 +10,7 @@ namespace fd {
 // Plays the game the way a person does: taps at screen coordinates through hit testing,
 // on the virtual clock. Scripts and tests share it.
 class Driver {
-public:
+  public:
     explicit Driver(Game& g) : game_(g) {}
 
     // A path names display objects: the first name is searched depth first among what is on
@@ -40,7 +40,7 @@ public:
     // A readable name for an object: its path of instance names from the shell down.
     static std::string describe(const DisplayObject* o);
 
-private:
+  private:
     Game& game_;
 };
 

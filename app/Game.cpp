@@ -5,6 +5,7 @@
 #include "platform/HouseAds.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
+#include "platform/SdlAppHost.h"
 #include "platform/SdlSound.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
@@ -32,18 +33,24 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
         // Nothing leaves the process: sounds and web addresses are recorded.
         sv.sound = std::make_unique<RecordingSound>();
         sv.urls = std::make_unique<RecordingUrlOpener>();
+        sv.app = std::make_unique<HeadlessAppHost>();
     } else {
         sv.sound = makeSdlSound(opt_.assetDir);
         sv.urls = makeSystemUrlOpener();
+        auto host = makeSdlAppHost();
+        host->allowFullScreen = !opt_.windowed;
+        sv.app = std::move(host);
     }
-    if (opt_.ads == "none") sv.ads = std::make_unique<NoFillAdBridge>();
-    else sv.ads = makeHouseAdBridge(*rt_);
-    sv.app = std::make_unique<HeadlessAppHost>();
+    if (opt_.ads == "none")
+        sv.ads = std::make_unique<NoFillAdBridge>();
+    else
+        sv.ads = makeHouseAdBridge(*rt_);
 
     auto& lib = rt_->library();
     lib.setArtDirectory(opt_.assetDir + "/art");
     lib.loadDirectory(opt_.assetDir + "/library");
-    for (auto& dir : opt_.extraLibraryDirs) lib.loadDirectory(dir);
+    for (auto& dir : opt_.extraLibraryDirs)
+        lib.loadDirectory(dir);
     lib.validate();
     // A broken configuration is an asset error like a broken library: found now, not mid-play.
     if (std::filesystem::exists(opt_.assetDir + "/config.json")) config();

@@ -12,8 +12,9 @@ class ShellContract;
 
 struct GameOptions {
     bool headless = true;
-    std::string assetDir;  // empty: the assets of the source tree
-    std::string storeDir;  // empty: the per-user data folder
+    bool windowed = false;     // in the window: the player's choice of a window over full screen
+    std::string assetDir;      // empty: the assets of the source tree
+    std::string storeDir;      // empty: the per-user data folder
     std::string ads = "house"; // "house" or "none"
     std::string shellClass = "Mainclass";
     // More library folders loaded after the game's own (test levels and fixtures).
@@ -23,7 +24,7 @@ struct GameOptions {
 // One run of the game: the platform runtime, the services of the mode, the symbol library
 // and the shell on the stage. Tests make one per case; the executable makes one.
 class Game {
-public:
+  public:
     // Throws LibraryError when the library cannot be loaded.
     explicit Game(GameOptions opt);
     ~Game();
@@ -44,7 +45,7 @@ public:
     // The running level (the shell's bgClip) as a clip, or null.
     std::shared_ptr<MovieClip> level() const;
 
-private:
+  private:
     GameOptions opt_;
     std::string storeDir_;
     std::unique_ptr<Runtime> rt_;

@@ -10,7 +10,7 @@ namespace fd {
 // `wait MS`. Pointer moves with no button held (hovering) are left out; moves of a drag are
 // kept at most one per frame, plus the last one before the pointer lifts.
 class Recorder {
-public:
+  public:
     // A press that moves no further than this (design units) before it lifts is a tap.
     static constexpr double TAP_SLOP = 8;
 
@@ -28,7 +28,7 @@ public:
     // Everything written so far.
     const std::string& text() const { return text_; }
 
-private:
+  private:
     struct At {
         double x = 0, y = 0, ms = 0;
     };
@@ -38,7 +38,7 @@ private:
     static std::string point(double x, double y);
 
     double start_;
-    long long clock_ = 0; // whole ms of the script's clock so far
+    long long clock_ = 0;     // whole ms of the script's clock so far
     std::optional<At> press_; // a press that may still turn out to be a tap
     bool dragging_ = false;   // a press written as a raw down
     std::optional<At> skippedMove_;

@@ -52,7 +52,8 @@ std::string num(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     std::string s = buf;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;
@@ -86,8 +87,9 @@ std::string jsonText(const nlohmann::json& v) {
 }
 
 class Runner {
-public:
-    Runner(Game& g, std::string file, std::ostream& out) : game_(g), drv_(g), file_(std::move(file)), out_(out) {}
+  public:
+    Runner(Game& g, std::string file, std::ostream& out)
+        : game_(g), drv_(g), file_(std::move(file)), out_(out) {}
 
     ScriptResult run(const std::vector<ScriptCommand>& cmds) {
         int quitLine = 0;
@@ -95,23 +97,27 @@ public:
             line_ = c.line;
             bool outside = c.verb == "expect" && (c.what == "store" || c.what == "url");
             if (quitLine && !outside)
-                return fail("the game has quit (at line " + std::to_string(quitLine) + "); nothing is left to " +
-                            c.verb);
+                return fail("the game has quit (at line " + std::to_string(quitLine) +
+                            "); nothing is left to " + c.verb);
             std::string why;
             try {
                 why = step(c);
             } catch (const LibraryError& e) {
                 return {2, where() + "asset error: " + e.what()};
+            } catch (const std::exception& e) {
+                // A fault of the game, not of the script: named with the line that met it.
+                return {2, where() + "the game failed: " + e.what()};
             }
             if (!why.empty()) return fail(why);
             if (errorCode_) return {errorCode_, where() + errorText_};
-            if (!quitLine && game_.runtime().services().app && game_.runtime().services().app->exitRequested())
+            if (!quitLine && game_.runtime().services().app &&
+                game_.runtime().services().app->exitRequested())
                 quitLine = c.line;
         }
         return {};
     }
 
-private:
+  private:
     std::string where() const { return file_ + ":" + std::to_string(line_) + ": "; }
     ScriptResult fail(const std::string& why) const { return {1, where() + why}; }
     void error(std::string why) {
@@ -139,9 +145,12 @@ private:
                 if (!at.second.empty()) return v + " " + c.args[0] + " failed: " + at.second;
                 p = at.first;
             }
-            if (v == "down") drv_.down(p.x, p.y);
-            else if (v == "move") drv_.move(p.x, p.y);
-            else drv_.up(p.x, p.y);
+            if (v == "down")
+                drv_.down(p.x, p.y);
+            else if (v == "move")
+                drv_.move(p.x, p.y);
+            else
+                drv_.up(p.x, p.y);
             return {};
         }
         if (v == "key") {
@@ -191,7 +200,8 @@ private:
                    (shell ? " (frame " + std::to_string(shell->currentFrame()) + ")" : "");
         }
         if (w == "scene") {
-            if (auto none = noLevel(); !none.empty()) return "expected scene " + quote(a[0]) + ", found " + none;
+            if (auto none = noLevel(); !none.empty())
+                return "expected scene " + quote(a[0]) + ", found " + none;
             std::string found = drv_.scene();
             if (found == a[0]) return {};
             return "expected scene " + quote(a[0]) + ", found " +
@@ -208,10 +218,15 @@ private:
         }
         if (w == "text") {
             auto obj = drv_.find(a[0]);
-            if (!obj) return "expected text " + quote(a[1]) + " in " + a[0] + ", found " + a[0] + " not on display";
+            if (!obj)
+                return "expected text " + quote(a[1]) + " in " + a[0] + ", found " + a[0] + " not on display";
             std::optional<std::string> found;
-            if (auto* tf = dynamic_cast<TextField*>(obj.get())) found = tf->text();
-            else found = obj->field("text");
+            if (auto* tf = dynamic_cast<TextField*>(obj.get()))
+                found = tf->text();
+            else if (auto* cb = dynamic_cast<CheckBox*>(obj.get()))
+                found = cb->label;
+            else
+                found = obj->field("text");
             if (!found) return "expected text " + quote(a[1]) + " in " + a[0] + ", found no text field there";
             if (*found == a[1]) return {};
             return "expected text " + quote(a[1]) + " in " + a[0] + ", found " + quote(*found);
@@ -267,9 +282,11 @@ private:
         if (w == "store") return expectStore(a[0], a[1], c.literal);
         if (w == "url") {
             auto& opened = game_.runtime().services().urls->opened;
-            if (opened.empty()) return "expected a web address containing " + quote(a[0]) + ", found none opened";
+            if (opened.empty())
+                return "expected a web address containing " + quote(a[0]) + ", found none opened";
             if (opened.back().find(a[0]) != std::string::npos) return {};
-            return "expected the last web address to contain " + quote(a[0]) + ", found " + quote(opened.back());
+            return "expected the last web address to contain " + quote(a[0]) + ", found " +
+                   quote(opened.back());
         }
         return "unknown expectation"; // parseScript lets none through
     }
@@ -351,7 +368,8 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
     size_t i = 0, n = line.size();
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
     while (i < n) {
-        while (i < n && space(line[i])) ++i;
+        while (i < n && space(line[i]))
+            ++i;
         if (i >= n || line[i] == '#') break;
         std::string w;
         if (line[i] == '"') {
@@ -427,8 +445,9 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         const std::string& v = c.verb;
         std::string usage;
         if (v == "expect") {
-            if (w.size() < 2 || q[1]) return bad("expect needs what to check: screen, scene, visible, hidden, text, "
-                                                 "frame, flag, prop, store or url");
+            if (w.size() < 2 || q[1])
+                return bad("expect needs what to check: screen, scene, visible, hidden, text, "
+                           "frame, flag, prop, store or url");
             c.what = w[1];
             first = 2;
         }
@@ -445,8 +464,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         };
         auto pathAt = [&](size_t k, const std::string& form) -> bool {
             if (aq[k] || !validPath(a[k])) {
-                error = fileName + ":" + std::to_string(lineNo) + ": '" + a[k] + "' is not a path of instance " +
-                        "names; expected: " + form;
+                error = fileName + ":" + std::to_string(lineNo) + ": '" + a[k] +
+                        "' is not a path of instance " + "names; expected: " + form;
                 return false;
             }
             return true;
@@ -456,7 +475,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             auto y = aq[1] ? std::nullopt : toNumber(a[1]);
             if (!x || !y) return bad("expected two numbers: " + form);
             if (*x < 0 || *x > 1280 || *y < 0 || *y > 768)
-                return bad("the point (" + a[0] + ", " + a[1] + ") lies outside the screen, 0..1280 by 0..768");
+                return bad("the point (" + a[0] + ", " + a[1] +
+                           ") lies outside the screen, 0..1280 by 0..768");
             c.x = x;
             c.y = y;
             return true;
@@ -469,8 +489,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             } else if (a.size() == 1) {
                 if (!pathAt(0, form)) return false;
             } else {
-                return bad((a.empty() ? "missing argument" : "too many arguments") + std::string("; expected: ") +
-                           form);
+                return bad((a.empty() ? "missing argument" : "too many arguments") +
+                           std::string("; expected: ") + form);
             }
         } else if (v == "key") {
             if (!count(1, "key back")) return false;
@@ -478,7 +498,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         } else if (v == "wait") {
             if (!count(1, "wait MS")) return false;
             auto ms = aq[0] ? std::nullopt : toNumber(a[0]);
-            if (!ms || *ms < 0) return bad("wait needs a number of milliseconds, 0 or more, not '" + a[0] + "'");
+            if (!ms || *ms < 0)
+                return bad("wait needs a number of milliseconds, 0 or more, not '" + a[0] + "'");
             if (*ms > MAX_WAIT_MS) return bad("wait " + a[0] + " is longer than a day of play");
             c.number = *ms;
         } else if (v == "screenshot") {
@@ -532,8 +553,9 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
                            "'; known: screen, scene, visible, hidden, text, frame, flag, prop, store, url");
             }
         } else {
-            return bad("unknown command '" + v + "'; known: tap, down, move, up, key, wait, expect, screenshot, "
-                                                 "where");
+            return bad("unknown command '" + v +
+                       "'; known: tap, down, move, up, key, wait, expect, screenshot, "
+                       "where");
         }
         out.push_back(std::move(c));
     }

@@ -200,3 +200,7 @@ int unknownGlyphCount(const std::string& text, const std::string& lang, const st
 }
 
 } // namespace fd
+
+// Fontconfig's pattern caches, held by pango's font map for the life of the process, are not
+// traceable by the leak checker; they are not leaks of ours. (Used only in sanitizer builds.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -308,10 +308,14 @@ struct Renderer::Impl {
         cairo_restore(cr);
     }
 
+    // A leaf drawn in one stroke of paint can take its alpha directly, without a group.
     static bool simpleLeaf(const DisplayObject& node) {
-        if (!node.children().empty()) return false;
+        if (!node.children().empty() || dynamic_cast<const CheckBox*>(&node)) return false;
         auto* a = node.art();
-        return !a || a->size() <= 1;
+        if (!a || a->empty()) return true;
+        if (a->size() > 1) return false;
+        const ArtPiece& p = a->front();
+        return !p.picture.empty() || p.strokeWidth <= 0 || p.fillAlpha <= 0;
     }
 
     void drawContent(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {

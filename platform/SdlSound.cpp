@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -64,15 +65,17 @@ Mix_Chunk* SdlSound::chunk(const std::string& asset) {
     } else {
         std::error_code ec;
         std::string tried;
+        bool found = false;
         for (const char* ext : {".wav", ".ogg"}) {
             std::string path = assetDir_ + "/sound/" + asset + ext;
             tried += (tried.empty() ? "" : " or ") + path;
             if (!std::filesystem::exists(path, ec)) continue;
+            found = true;
             c = Mix_LoadWAV(path.c_str());
             if (!c) logError("sound " + path + " cannot be loaded: " + Mix_GetError());
             break;
         }
-        if (!c && tried.find(" or ") != std::string::npos && !ec) logError("no sound asset " + tried);
+        if (!found) logError("no sound asset " + tried);
     }
     chunks_[asset] = c; // a failure is not retried on every play
     return c;

@@ -51,7 +51,7 @@ void slide(Mainclass& shell, bool nextArrow) {
 
 void Mainclass::levelPageEntry() {
     referstring();
-    dropLevel();
+    leaveGameScreen();
     stop();
     if (auto m = getChildByName("more_btn")) {
         m->setHandCursor(true);

@@ -98,7 +98,7 @@ void Mainclass::loadingEntry() {
 }
 
 void Mainclass::titleEntry() {
-    dropLevel();
+    leaveGameScreen();
     resetfun();
     chooser.startfunloc();
     stop();
@@ -136,7 +136,7 @@ void Mainclass::gameEntry() {
 
 void Mainclass::levelCompleteEntry() {
     referstring();
-    dropLevel();
+    leaveGameScreen();
     stop();
     if (auto b = getChildByName("nextbtnn")) {
         b->setHandCursor(true);
@@ -149,7 +149,7 @@ void Mainclass::levelCompleteEntry() {
 
 void Mainclass::totalsEntry() {
     referstring();
-    dropLevel();
+    leaveGameScreen();
     stop();
     totalScrCalculation();
     if (auto b = getChildByName("nextbtnn1")) {
@@ -167,7 +167,7 @@ void Mainclass::totalsEntry() {
 
 void Mainclass::finalEntry() {
     referstring();
-    dropLevel();
+    leaveGameScreen();
     stop();
     styleCheckBoxes();
     if (auto b = getChildByName("Again_btn")) {
@@ -265,6 +265,14 @@ void Mainclass::startFunc() {
 void Mainclass::cancelStartTimer() {
     if (startTimer_) Runtime::get().scheduler().clear(startTimer_);
     startTimer_ = 0;
+}
+
+void Mainclass::leaveGameScreen() {
+    dropLevel();
+    // The options panel and its cover belong to the game screen. A level can leave while the
+    // panel is open (a countdown runs out): the cover must not stay over the next screen.
+    hideStopPanel();
+    optionsOpen = false;
 }
 
 void Mainclass::dropLevel() {

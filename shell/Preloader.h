@@ -7,7 +7,7 @@
 namespace fd {
 
 class PreloaderClass : public MovieClip {
-public:
+  public:
     double txtPerct = 0;
     double loadedval = 0;
     bool loadingVar = false;
@@ -17,7 +17,7 @@ public:
 
     std::optional<std::string> field(const std::string& n) const override;
 
-protected:
+  protected:
     void created() override;
 };
 

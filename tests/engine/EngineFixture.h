@@ -8,6 +8,7 @@
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
+#include "shell/Mainclass.h"
 #include "shell/contract.h"
 #include "support/GameFixture.h"
 
@@ -19,39 +20,28 @@ namespace efx {
 
 using namespace fd;
 
-class FakeShell : public MovieClip, public ShellContract {
+// The real shell, counting what the level asks of it.
+class SpyShell : public Mainclass {
 public:
-    int ticks[8] = {}, scores[8] = {}, incs = 0, ads = 0;
+    int scores[8] = {}, incs = 0, ads = 0;
     std::vector<std::pair<std::string, double>> screens;
 
-    void timerFunc(int n) override { ++ticks[n]; }
     void scoreFunc(int n) override {
         ++scores[n];
-        stopTimeCount(n);
+        Mainclass::scoreFunc(n);
     }
-    void incFunc() override { ++incs; }
-    void interAdFun() override { ++ads; }
+    void incFunc() override {
+        ++incs;
+        Mainclass::incFunc();
+    }
+    void interAdFun() override {
+        ++ads;
+        Mainclass::interAdFun();
+    }
     void gotoScreen(const std::string& label) override {
         screens.emplace_back(label, Runtime::get().scheduler().now());
+        Mainclass::gotoScreen(label);
     }
-    DisplayObject::Ptr options() const override { return getChildByName("options"); }
-    DisplayObject::Ptr ophide() const override { return getChildByName("ophide"); }
-    DisplayObject::Ptr gamesPanel_mc() const override { return nullptr; }
-    void getLanguage() override {}
-    std::string textLanguage() const override { return "en"; }
-    const Owner& shellOwner() const override { return owner(); }
-
-    // Hosts level n the way the game screen does: its own owner group before its first frame.
-    void startLevel(int n) {
-        auto level = Runtime::get().library().instantiateClip("level" + std::to_string(n));
-        ASSERT_TRUE(level);
-        levelOwner = std::make_shared<OwnerGroup>("level");
-        level->setOwner(levelOwner);
-        level->initTimeline();
-        bgClip = level;
-        getChildByName("cont_mc")->addChild(level);
-    }
-    Owner levelOwner;
 };
 
 // A target used once: frame 1 waits for target T, frame 2 is the used state.
@@ -122,6 +112,24 @@ public:
     }
 };
 
+// Panel 2's content: target 12 animates inside the open panel, under the panel's blocker.
+class PanelAnimClip : public SceneClip {
+public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj12");
+        });
+        addFrameScript(2, [this] { animate(3); });
+    }
+};
+
+// Panel 1 holds item 9 (the pick-up holder pattern).
+class HolderPanel : public SceneClip {
+public:
+    void created() override { addFrameScript(1, [this] { pickup("thing9"); }); }
+};
+
 class TestLevel : public LevelBase {
 public:
     TestLevel() : LevelBase(4) {}
@@ -142,6 +150,7 @@ protected:
             // A bin that uses up items 9 to 18, and item 20 together with item 19.
             {.items = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, .target = 7},
             {.items = {20}, .target = 7, .after = [](LevelBase& l) { l.removeItem(19); }},
+            {.items = {30}, .target = 12, .setFlag = "use12", .host = "panel2.objj", .move = M::ToFrame, .frame = 2},
             {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
         };
         addFrameScript("bg1", [this] { mainViewEntry(); });
@@ -171,7 +180,7 @@ private:
 class EngineTest : public GameTest {
 protected:
     EngineTest() {
-        scope("EFxShell", [] { return std::make_shared<FakeShell>(); });
+        scope("Mainclass", [] { return std::make_shared<SpyShell>(); });
         scope("level4", [] { return std::make_shared<TestLevel>(); });
         scope("EFxPair3", [] { return std::make_shared<PairClip>(3); });
         scope("EFxPair6", [] { return std::make_shared<PairClip>(6); });
@@ -179,24 +188,33 @@ protected:
         scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
         scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
         scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
+        scope("EFxPanelAnim", [] { return std::make_shared<PanelAnimClip>(); });
+        scope("EFxPanel1", [] { return std::make_shared<HolderPanel>(); });
     }
     ~EngineTest() override {
         drv.reset();
         game.reset();
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Library::replaceClass(it->first, it->second);
     }
+    // Boots the game and plays to the game screen of level 4: past the loading screen, play,
+    // the level button; then the level's first startGame.
     void SetUp() override {
         GameOptions opt;
-        opt.shellClass = "EFxShell";
+        opt.ads = "none";
         opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/engine"};
         boot(opt);
-        fake = dynamic_cast<FakeShell*>(game->shell());
+        fake = dynamic_cast<SpyShell*>(game->shell());
         ASSERT_TRUE(fake);
-        fake->startLevel(4);
+        wait(100 * 1000.0 / 30 + 1200);
+        ASSERT_EQ(drv->screen(), "playPage");
+        tap("play_btn");
+        tap("levl4");
+        wait(20);
         level = dynamic_cast<TestLevel*>(fake->bgClip.get());
         ASSERT_TRUE(level);
-        wait(20); // startGame runs 10 ms after the main view's entry
+        ASSERT_EQ(flag("gamestart"), "true");
     }
+    int ticks() const { return fake->timeCount[4]; }
 
     std::string flag(const std::string& name) { return drv->flag(name).value_or("<none>"); }
     bool shown(const std::string& path) {
@@ -210,6 +228,7 @@ protected:
         go("hit2");
         for (int n : items) tap("thing" + std::to_string(n));
         tap("back_btn");
+        wait(20); // the main view's startGame step
     }
     // Selects item n in the inventory, paging to it if needed.
     void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
@@ -220,7 +239,7 @@ protected:
     }
     Point slotHome(int i) { return {level->xpos[i], level->ypos[i]}; }
 
-    FakeShell* fake = nullptr;
+    SpyShell* fake = nullptr;
     TestLevel* level = nullptr;
 
 private:

@@ -8,14 +8,14 @@ constexpr double PARK_Y = -428.6;
 }
 
 TEST_F(EngineTest, SixPickUpsEnableNextAndARemovalFromTheMiddleClosesUpInOrder) {
-    pickUp({9, 21, 10, 11, 12});
+    pickUp({29, 21, 10, 11, 12});
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5) << "five items fit the page";
     pickUp({13});
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 1);
     EXPECT_FALSE(shown("storagedevice.nhit"));
     EXPECT_EQ(flag("th13"), "true");
     for (int i = 1; i <= 5; ++i) {
-        int n = std::vector<int>{9, 21, 10, 11, 12}[size_t(i - 1)];
+        int n = std::vector<int>{29, 21, 10, 11, 12}[size_t(i - 1)];
         EXPECT_EQ(slotOf(n), i);
         EXPECT_EQ(at("storagedevice.stobj" + std::to_string(n)).y, slotHome(i).y);
         EXPECT_TRUE(shown("storagedevice.stobj" + std::to_string(n)));
@@ -27,7 +27,7 @@ TEST_F(EngineTest, SixPickUpsEnableNextAndARemovalFromTheMiddleClosesUpInOrder) 
     select(21);
     tap("place3.hitstobj3");
     EXPECT_FALSE(drv->find("storagedevice.stobj21")->visible());
-    std::vector<int> order{9, 10, 11, 12, 13};
+    std::vector<int> order{29, 10, 11, 12, 13};
     for (int i = 1; i <= 5; ++i) {
         int n = order[size_t(i - 1)];
         EXPECT_EQ(flag("pos" + std::to_string(i) + ".objectId"), std::to_string(n));
@@ -39,11 +39,11 @@ TEST_F(EngineTest, SixPickUpsEnableNextAndARemovalFromTheMiddleClosesUpInOrder) 
 }
 
 TEST_F(EngineTest, OnPageOneARemovalDisablesNextAndThePageStays) {
-    pickUp({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    pickUp({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 29});
     tap("storagedevice.next_inv");
     EXPECT_EQ(flag("scount1"), "1");
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj9").y, PARK_Y);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, slotHome(1).y) << "slot 6 on view";
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj10").y, PARK_Y);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj15").y, slotHome(1).y) << "slot 6 on view";
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 1) << "slot 11 lies beyond page 1";
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 1);
     EXPECT_FALSE(shown("storagedevice.phit"));
@@ -54,12 +54,12 @@ TEST_F(EngineTest, OnPageOneARemovalDisablesNextAndThePageStays) {
     EXPECT_EQ(flag("scount1"), "1");
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
     EXPECT_TRUE(shown("storagedevice.nhit"));
-    EXPECT_EQ(slotOf(16), 7);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj16").y, slotHome(2).y);
+    EXPECT_EQ(slotOf(16), 6);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj16").y, slotHome(1).y);
 }
 
 TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
-    pickUp({9, 10, 11, 12, 19, 20});
+    pickUp({10, 11, 12, 13, 19, 20});
     tap("storagedevice.next_inv");
     tap("hit1");
     select(20);
@@ -70,33 +70,34 @@ TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 1);
 
     tap("back_btn");
-    pickUp({13});
-    EXPECT_EQ(slotOf(13), 5);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").x, 0.45);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").y, PARK_Y);
+    pickUp({14});
+    EXPECT_EQ(slotOf(14), 5);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").x, 0.45);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, PARK_Y);
     tap("storagedevice.prev_inv");
     EXPECT_EQ(flag("scount1"), "0");
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").y, slotHome(5).y);
-    EXPECT_TRUE(shown("storagedevice.stobj13"));
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, slotHome(5).y);
+    EXPECT_TRUE(shown("storagedevice.stobj14"));
     EXPECT_TRUE(shown("storagedevice.phit"));
 }
 
 TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
-    std::vector<int> all;
-    for (int n = 9; n <= 32; ++n) all.push_back(n); // 24 ordinary items ...
     go("hit2");
-    for (int n : all) tap("thing" + std::to_string(n));
-    for (int n : {1, 2, 3, 4, 5, 6}) tap("thing" + std::to_string(n)); // ... and six containers
-    EXPECT_EQ(flag("pos30.free"), "1");
-    tap("thing7");
-    EXPECT_EQ(flag("th7"), "true");
-    EXPECT_FALSE(shown("thing7"));
-    EXPECT_EQ(slotOf(7), 0) << "no slot was free";
+    for (int n = 10; n <= 32; ++n) tap("thing" + std::to_string(n)); // 23 ordinary items ...
+    for (int n = 1; n <= 7; ++n) tap("thing" + std::to_string(n));   // ... and seven containers
+    EXPECT_EQ(flag("pos30.objectId"), "7");
+    tap("back_btn");
+    tap("hit3");
+    tap("piece1");
+    EXPECT_EQ(flag("g1"), "true");
+    EXPECT_FALSE(shown("piece1"));
+    EXPECT_EQ(slotOf(8), 0) << "no slot was free";
     for (int p = 1; p <= 5; ++p) tap("storagedevice.next_inv");
     EXPECT_EQ(flag("scount1"), "5");
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
     EXPECT_NE(drv->tap("storagedevice.next_inv"), "") << "covered on the last page";
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj6").y, slotHome(5).y) << "slot 30";
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj7").y, slotHome(5).y) << "slot 30";
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj10").y, -428.6);
 }
 
 TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemOnlyDeselects) {
@@ -157,7 +158,14 @@ TEST_F(EngineTest, ACountedItemIsPlacedByItsFirstPieceAndOpensOnceComplete) {
     // The pieces stay taken on a later visit.
     wait(700);
     tap("panel8.close8");
+    wait(700); // until it has flown out of the way
     tap("back_btn");
     tap("hit3");
     for (auto p : {"piece1", "piece2", "piece3"}) EXPECT_FALSE(shown(p)) << p;
+    // Level 4's pick-up hook: taking item 18 hides the first piece picture, once.
+    tap("back_btn");
+    pickUp({18});
+    EXPECT_EQ(flag("fr11"), "true");
+    EXPECT_FALSE(drv->find("storagedevice.stobj8.obj1")->visible());
+    EXPECT_TRUE(drv->find("storagedevice.stobj8.obj2")->visible());
 }

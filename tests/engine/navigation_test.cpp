@@ -46,13 +46,13 @@ TEST_F(EngineTest, TheFirstStartGameStartsTheTimerAndDisablesBothArrows) {
     EXPECT_TRUE(shown("storagedevice.nhit"));
     EXPECT_TRUE(shown("storagedevice.phit"));
     wait(3000);
-    EXPECT_EQ(fake->ticks[4], 3);
+    EXPECT_EQ(ticks(), 3);
     // A tap on a disabled arrow reaches its cover, not the arrow.
     EXPECT_NE(drv->tap("storagedevice.next_inv"), "");
 }
 
 TEST_F(EngineTest, ComingBackToTheMainViewClearsTheBlockersWithoutRestartingTheTimer) {
-    pickUp({9, 10, 11, 12, 13, 14});
+    pickUp({10, 11, 12, 13, 14, 15});
     tap("storagedevice.next_inv");
     ASSERT_EQ(flag("scount1"), "1");
     int timer = fake->tId[4];
@@ -77,9 +77,9 @@ TEST_F(EngineTest, ComingBackToTheMainViewClearsTheBlockersWithoutRestartingTheT
     EXPECT_EQ(slotHome(1).y, home1.y);
     EXPECT_EQ(at("storagedevice.pos6").y, home1.y) << "the page on view stays laid out";
     EXPECT_EQ(drv->find("storagedevice.stobj9")->listenerCount(EventType::PointerDown), 1u);
-    int before = fake->ticks[4];
+    int before = ticks();
     wait(2000);
-    EXPECT_EQ(fake->ticks[4] - before, 2) << "one level timer, not two";
+    EXPECT_EQ(ticks() - before, 2) << "one level timer, not two";
 }
 
 TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
@@ -100,7 +100,7 @@ TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
 
     wait(1500 - (game->scheduler().now() - start) - 1);
     EXPECT_EQ(fake->scores[4], 0);
-    int ticks = fake->ticks[4];
+    int stopped = ticks();
     wait(1);
     EXPECT_EQ(fake->scores[4], 1);
     EXPECT_EQ(fake->incs, 1);
@@ -114,6 +114,6 @@ TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
     wait(5000);
     EXPECT_EQ(fake->scores[4], 1);
     EXPECT_EQ(fake->incs, 1);
-    EXPECT_EQ(fake->ticks[4], ticks) << "the level timer stopped at the hand-off";
+    EXPECT_EQ(ticks(), stopped) << "the level timer stopped at the hand-off";
     EXPECT_EQ(fake->screens.size(), 1u);
 }

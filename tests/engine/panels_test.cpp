@@ -111,3 +111,20 @@ TEST_F(EngineTest, ACloseTappedWhileItsPanelFliesOutActsOnlyForTheOpenPanel) {
     EXPECT_TRUE(shown("storagedevice.stobj1"));
     EXPECT_TRUE(shown("storagedevice.stobj3"));
 }
+
+TEST_F(EngineTest, AnAnimationInsideAnOpenPanelLeavesThePanelsBlockerShown) {
+    pickUp({2, 30});
+    select(2);
+    wait(700);
+    select(30);
+    tap("panel2.objj.hitstobj12");
+    EXPECT_EQ(flag("use12"), "true");
+    EXPECT_EQ(drv->find("panel2.objj")->field("currentFrame"), "2");
+    EXPECT_FALSE(drv->find("storagedevice.stobj30")->visible());
+    wait(300);
+    EXPECT_EQ(drv->find("panel2.objj")->field("currentFrame"), "3");
+    EXPECT_TRUE(shown("panel_stop_mc")) << "the scene stays covered while the panel is open";
+    EXPECT_NE(drv->tap("hit1"), "");
+    tap("panel2.close2");
+    EXPECT_FALSE(shown("panel_stop_mc"));
+}

@@ -152,7 +152,10 @@ int windowChild(const std::string& log, const std::string& title) {
     return rc;
 }
 
-pid_t spawn(const std::string& display, const std::function<int()>& body) {
+// The game side runs in a fresh process, the test program started again: a forked copy of a
+// process whose libraries have started threads (the SVG renderer's) may hang.
+pid_t spawn(const std::string& display, const std::string& mode, const std::string& log = {},
+            const std::string& title = {}) {
     pid_t pid = fork();
     if (pid == 0) {
         if (display.empty())
@@ -160,10 +163,34 @@ pid_t spawn(const std::string& display, const std::function<int()>& body) {
         else
             setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        _exit(body());
+        setenv("FD_WINDOW_TEST", mode.c_str(), 1);
+        setenv("FD_WINDOW_TEST_LOG", log.c_str(), 1);
+        setenv("FD_WINDOW_TEST_TITLE", title.c_str(), 1);
+        execl("/proc/self/exe", "fivedoors_tests", (char*)nullptr);
+        _exit(127);
     }
     return pid;
 }
+
+int noDisplayChild() {
+    setLogQuiet(true);
+    Runtime rt;
+    WindowOptions o;
+    o.windowed = true;
+    return runWindow(rt, o);
+}
+
+// Started again as the game side, the program does that and nothing else.
+const bool g_windowSide = [] {
+    const char* mode = std::getenv("FD_WINDOW_TEST");
+    if (!mode) return false;
+    std::string m = mode;
+    unsetenv("FD_WINDOW_TEST");
+    if (m == "window")
+        _exit(windowChild(std::getenv("FD_WINDOW_TEST_LOG"), std::getenv("FD_WINDOW_TEST_TITLE")));
+    if (m == "nodisplay") _exit(noDisplayChild());
+    _exit(126);
+}();
 
 // Exit status of the child, or -1 if it did not end in time (then it is killed).
 int reap(pid_t pid, int ms) {
@@ -187,7 +214,7 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
     std::string log = ::testing::TempDir() + "fd_window_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
     std::string title = "fd-window-test-" + std::to_string(getpid());
-    pid_t child = spawn(x.display, [&] { return windowChild(log, title); });
+    pid_t child = spawn(x.display, "window", log, title);
     ASSERT_GT(child, 0);
     std::string xdo = "DISPLAY=" + x.display + " xdotool ";
     std::string wid =
@@ -234,13 +261,7 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
 }
 
 TEST(WindowTest, WithoutADisplayTheWindowReportsAnErrorInsteadOfCrashing) {
-    pid_t child = spawn(":4097", [] {
-        setLogQuiet(true);
-        Runtime rt;
-        WindowOptions o;
-        o.windowed = true;
-        return runWindow(rt, o);
-    });
+    pid_t child = spawn(":4097", "nodisplay");
     ASSERT_GT(child, 0);
     int rc = reap(child, 20000);
     EXPECT_GT(rc, 0);

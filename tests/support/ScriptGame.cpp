@@ -20,7 +20,7 @@ void onClick(const DisplayObject::Ptr& obj, EventType t, const void* self, const
 }
 
 class ScriptTestLevel : public MovieClip {
-public:
+  public:
     bool th1 = false;
     int count = 0;
 
@@ -31,7 +31,7 @@ public:
         return MovieClip::field(n);
     }
 
-protected:
+  protected:
     void created() override {
         addFrameScript("bg1", [this] {
             stop();
@@ -62,7 +62,7 @@ protected:
 };
 
 class ScriptTestShell : public MovieClip, public ShellContract {
-public:
+  public:
     void timerFunc(int) override {}
     void scoreFunc(int) override {}
     void incFunc() override {}
@@ -80,7 +80,7 @@ public:
         return MovieClip::field(n);
     }
 
-protected:
+  protected:
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -127,5 +127,6 @@ ScriptGameTest::ScriptGameTest() {
 ScriptGameTest::~ScriptGameTest() {
     drv.reset();
     game.reset();
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) fd::Library::replaceClass(it->first, it->second);
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+        fd::Library::replaceClass(it->first, it->second);
 }

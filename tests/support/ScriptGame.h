@@ -32,8 +32,8 @@ inline std::string fixtureDir() { return std::string(FD_TEST_DIR) + "/fixtures/s
 struct TempDir {
     TempDir() {
         std::random_device rd;
-        path = (std::filesystem::temp_directory_path() / ("fivedoors-script-" + std::to_string(rd()) + "-" +
-                                                          std::to_string(rd())))
+        path = (std::filesystem::temp_directory_path() /
+                ("fivedoors-script-" + std::to_string(rd()) + "-" + std::to_string(rd())))
                    .string();
         std::filesystem::create_directories(path);
     }
@@ -49,7 +49,7 @@ struct TempDir {
 
 // The script game, headless, with a temporary store.
 class ScriptGameTest : public ::testing::Test {
-protected:
+  protected:
     ScriptGameTest();
     ~ScriptGameTest() override;
     void boot(const std::string& shell = "ScriptTestShell") {
@@ -80,6 +80,6 @@ protected:
     std::unique_ptr<fd::Driver> drv;
     std::string printed;
 
-private:
+  private:
     std::vector<std::pair<std::string, fd::Library::Factory>> saved_;
 };

@@ -1,0 +1,463 @@
+// The scene clips and close-up contents of level 2, made of the engine's pattern pieces.
+#include "engine/LevelBase.h"
+#include "engine/SceneClip.h"
+#include "levels/level2/level2.h"
+#include "platform/Library.h"
+
+#include <string>
+
+namespace fd {
+
+namespace {
+
+level2* lvl(const SceneClip& c) { return dynamic_cast<level2*>(c.level()); }
+
+void registerAs(const char* name, Library::Factory f) { Library::registerClass(name, std::move(f)); }
+
+template <class T> void registerAs(const char* name) {
+    registerAs(name, [] { return std::make_shared<T>(); });
+}
+
+// --- the chest: item 16 unlocks it; five steps lift the lid on items 2 and 22.
+class Place1 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj1");
+            restore({{"use1", 7}});
+        });
+        addFrameScript(2, [this] { animate(7); });
+        addFrameScript(7, [this] {
+            stop();
+            pickup("thing2");
+            pickup("thing22");
+        });
+    }
+};
+
+// The chest seen from the hall.
+class View1 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            restore({{"use1", 8}});
+        });
+        addFrameScript(8, [this] {
+            stop();
+            sceneButton("zss1", "zoom8");
+            pickup("thing2");
+            pickup("thing22");
+        });
+    }
+};
+
+// The iron gate: item 9 opens it onto the back of the hall.
+class Place2 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj2");
+            restore({{"use2", 4}});
+        });
+        addFrameScript(2, [this] { animate(4); });
+        addFrameScript(4, [this] {
+            stop();
+            sceneButton("zss2", "zoom20");
+            sceneButton("zss3", "zoom17");
+            if (auto* l = lvl(*this)) l->refreshMainView();
+        });
+    }
+};
+
+// The gargoyle heads on the gate's pillars mirror their close-ups: head2 is place3's,
+// head1 is place4's.
+class Head : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            bool second = name == "head2";
+            restore({{second ? "use3" : "use4", 2}, {second ? "open1" : "open2", 4}});
+        });
+    }
+};
+
+// A gargoyle close-up: a glass eye in its socket, then two taps open the jaw on a coin.
+class Gargoyle : public SceneClip {
+public:
+    Gargoyle(int t, std::string button, std::string openFlag, std::string coin)
+        : t_(t), button_(std::move(button)), open_(std::move(openFlag)), coin_(std::move(coin)) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj" + std::to_string(t_));
+            restore({{"use" + std::to_string(t_), 2}, {open_, 4}});
+        });
+        for (int f : {2, 3})
+            addFrameScript(f, [this] {
+                stop();
+                opener(button_);
+            });
+        addFrameScript(4, [this] {
+            stop();
+            setFlag(open_);
+            pickup(coin_);
+        });
+    }
+
+private:
+    int t_;
+    std::string button_, open_, coin_;
+};
+
+// A target whose animation runs to a last frame that offers items; `copy` is the second
+// view of the same object, with no target.
+class Revealer : public SceneClip {
+public:
+    Revealer(int t, int last, std::vector<std::string> things, bool copy)
+        : t_(t), last_(last), things_(std::move(things)), copy_(copy) {}
+    void created() override {
+        std::string used = "use" + std::to_string(t_);
+        addFrameScript(1, [this, used] {
+            stop();
+            if (!copy_) target("hitstobj" + std::to_string(t_));
+            restore({{used, last_}});
+        });
+        if (!copy_) addFrameScript(2, [this] { animate(last_); });
+        addFrameScript(last_, [this] {
+            stop();
+            for (auto& t : things_) pickup(t);
+            reveal();
+        });
+    }
+
+protected:
+    virtual void reveal() {}
+    int t_, last_;
+    std::vector<std::string> things_;
+    bool copy_;
+};
+
+// The spirit altar: the full jar frees its spirits, and the lamp above lights.
+class Place8 : public Revealer {
+public:
+    explicit Place8(bool copy) : Revealer(8, 5, {}, copy) {}
+    void reveal() override {
+        if (copy_) return;
+        if (auto* l = level())
+            if (auto li = l->findClip("li")) li->gotoAndStop(2);
+    }
+};
+
+// The wall safe: the dial (item 20) opens the outer door, the key (item 12) the inner one,
+// which the player turns; the music box (item 1) rests inside.
+class Place9 : public SceneClip {
+public:
+    explicit Place9(bool copy) : copy_(copy) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            if (!copy_) target("hitstobj9");
+            restore({{"use9", 6}, {"use10", 21}});
+        });
+        addFrameScript(2, [this] { animate(6); });
+        addFrameScript(6, [this] {
+            stop();
+            if (!copy_) target("hitstobj10");
+        });
+        addFrameScript(7, [this] {
+            stop();
+            hideBack();
+            button("zs11", [this] { nextFrame(); });
+        });
+        addFrameScript(8, [this] { gotoAndPlay(11); });
+        addFrameScript(20, [this] { showBack(); });
+        addFrameScript(21, [this] {
+            stop();
+            pickup("thing1");
+        });
+    }
+
+private:
+    bool copy_;
+};
+
+// Loose bricks: three taps, and the pendulum (item 18) lies behind them.
+class ThreeTap : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button("zs4", [this] { nextFrame(); });
+            restore({{"open5", 2}, {"open6", 3}, {"open7", 4}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            setFlag("open5");
+        });
+        addFrameScript(3, [this] {
+            stop();
+            setFlag("open6");
+        });
+        addFrameScript(4, [this] {
+            stop();
+            setFlag("open7");
+            pickup("thing18");
+        });
+    }
+};
+
+// The rocking chair: the doll (item 29) sits in it once the spirits are free.
+class Holder : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            restore({{"use8", 2}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            pickup("thing29");
+        });
+    }
+};
+
+// A ghost room's clip: the candle waits on the circle (frame 3) until its flame is tapped,
+// then the ghost (gh) appears (frame 4).
+class Ghost : public SceneClip {
+    void created() override {
+        k_ = numberAfter(name);
+        addFrameScript(1, [this] {
+            stop();
+            // A candle left on the circle still waits for its tap on the next visit.
+            restore({{open(20), 3}, {open(16), 4}});
+        });
+        addFrameScript(3, [this] {
+            stop();
+            button("zs17", [this] {
+                setFlag(open(16));
+                gotoAndStop(4);
+            });
+        });
+        addFrameScript(4, [this] {
+            stop();
+            if (auto gh = child<MovieClip>("gh")) {
+                if (!flag(open(25))) {
+                    setFlag(open(25));
+                    gh->gotoAndPlay(2);
+                } else {
+                    gh->gotoAndStop(20);
+                }
+            }
+            if (auto* l = lvl(*this)) {
+                bool allDropped = l->open[21] && l->open[22] && l->open[23] && l->open[24];
+                if (auto candle = l->item(13)) candle->setVisible(!allDropped);
+                l->ressetplace();
+            }
+        });
+    }
+    static int numberAfter(const std::string& n) { return LevelBase::numberAfter(n, 5); }
+    std::string open(int base) const { return "open" + std::to_string(base + k_); }
+    int k_ = 0;
+};
+
+// The ghost itself: it fades in, waits for the jar (target 20+K), and goes into it.
+class Gh : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(20, [this] {
+            stop();
+            showBack();
+            int k = room();
+            target("hitstobj" + std::to_string(20 + k));
+            if (flag("use" + std::to_string(20 + k))) gotoAndStop(23);
+        });
+        addFrameScript(21, [this] { animate(23, Blocker::Off); });
+        addFrameScript(23, [this] {
+            stop();
+            target("hitstobj" + std::to_string(20 + room()));
+            if (auto* l = level())
+                if (auto jar = l->item(21)) jar->setVisible(!l->use[8]);
+        });
+    }
+    int room() const { return parent() ? LevelBase::numberAfter(parent()->name, 5) : 0; }
+};
+
+// The clockwork butler: wakes when the music box is first taken (2 ... 50), walks to the
+// door when it plays (51 ... 89).
+class Man : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(50, [this] { stop(); });
+        addFrameScript(89, [this] {
+            stop();
+            if (auto* l = lvl(*this)) l->finalfun1();
+        });
+    }
+};
+
+// The way out.
+class Door : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(2, [this] {
+            stop();
+            exitLevel();
+        });
+    }
+};
+
+class Still : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+    }
+};
+
+// --- close-up panels: their targets and pick-ups are wired once, as panels persist.
+class Panel : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            auto* l = level();
+            if (!l) return;
+            for (auto& c : children()) {
+                if (c->name.rfind("hitstobj", 0) == 0) l->wireTarget(c);
+                else if (c->name.rfind("thing", 0) == 0) l->wirePickup(c);
+            }
+        });
+    }
+};
+
+// Panel contents mirror their state onto the container's inventory picture.
+class Content : public SceneClip {
+public:
+    Content(int item, std::string part) : item_(item), part_(std::move(part)) {}
+
+protected:
+    void state(int f, std::function<void()> extra = {}) {
+        addFrameScript(f, [this, f, extra] {
+            stop();
+            mirror(item_, part_, f);
+            if (extra) extra();
+        });
+    }
+    int item_;
+    std::string part_;
+};
+
+// The music box: item 15 winds it, and its tune starts the ending.
+class Objj1 : public Content {
+public:
+    Objj1() : Content(1, "obj1") {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(2, [this] { animate(5); });
+        state(5, [this] {
+            if (auto* l = lvl(*this)) l->finalfun();
+        });
+    }
+};
+
+// The jewel casket: the gold key (22), then a moonstone; the gate key (9) inside.
+class Objj2 : public Content {
+public:
+    Objj2() : Content(2, "obj2") {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        state(2);
+        addFrameScript(3, [this] { animate(5); });
+        state(5, [this] { pickup("thing9"); });
+    }
+};
+
+// The book: its clasp opens with a tap; the ruby heart (19) in its hollow gives the key (12).
+class Objj3 : public Content {
+public:
+    Objj3() : Content(3, "obj3") {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button("zs12", [this] { gotoAndStop(2); });
+        });
+        state(2, [this] { target("hitstobj13"); });
+        addFrameScript(3, [this] { animate(7); });
+        state(7, [this] { pickup("thing12"); });
+    }
+};
+
+// The reliquary: key (28), feather (26), bone (27) and a moonstone open it on the candle (13).
+class Objj5 : public Content {
+public:
+    Objj5() : Content(5, "obj5") {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        state(2);
+        addFrameScript(3, [this] { animate(5); });
+        state(5);
+        state(6);
+        state(7, [this] { pickup("thing13"); });
+    }
+};
+
+// The coin coffer: two gold coins (17, 23) open it on the crank (25).
+class Objj7 : public Content {
+public:
+    Objj7() : Content(24, "obj24") {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        state(2);
+        state(3, [this] { pickup("thing25"); });
+    }
+};
+
+// The porcelain doll: a tap opens her chest on the ruby heart (19).
+class Objj8 : public Content {
+public:
+    Objj8() : Content(29, "obj29") {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button("zs113", [this] { gotoAndStop(2); });
+        });
+        state(2, [this] { pickup("thing19"); });
+    }
+};
+
+const bool registered = [] {
+    registerAs<Place1>("level2_place1");
+    registerAs<View1>("level2_view1");
+    registerAs<Place2>("level2_place2");
+    registerAs<Head>("level2_head");
+    registerAs("level2_place3", [] { return std::make_shared<Gargoyle>(3, "zs2", "open1", "thing17"); });
+    registerAs("level2_place4", [] { return std::make_shared<Gargoyle>(4, "zs1", "open2", "thing23"); });
+    registerAs("level2_place5", [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, false); });
+    registerAs("level2_view5", [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, true); });
+    registerAs("level2_place6", [] {
+        return std::make_shared<Revealer>(
+            6, 5, std::vector<std::string>{"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"}, false);
+    });
+    registerAs("level2_place7", [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, false); });
+    registerAs("level2_view7", [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, true); });
+    registerAs("level2_place8", [] { return std::make_shared<Place8>(false); });
+    registerAs("level2_view8", [] { return std::make_shared<Place8>(true); });
+    registerAs("level2_place9", [] { return std::make_shared<Place9>(false); });
+    registerAs("level2_view9", [] { return std::make_shared<Place9>(true); });
+    registerAs<ThreeTap>("level2_threetap");
+    registerAs<Holder>("level2_holder");
+    for (const char* g : {"level2_ghost1", "level2_ghost2", "level2_ghost3", "level2_ghost4"}) registerAs<Ghost>(g);
+    for (const char* g : {"level2_gh1", "level2_gh2", "level2_gh3", "level2_gh4"}) registerAs<Gh>(g);
+    registerAs<Man>("level2_man");
+    registerAs<Door>("level2_door");
+    registerAs<Still>("level2_li");
+    for (const char* p : {"level2_panel1", "level2_panel2", "level2_panel3", "level2_panel4", "level2_panel5",
+                          "level2_panel6", "level2_panel7", "level2_panel8"})
+        registerAs<Panel>(p);
+    registerAs<Objj1>("level2_objj1");
+    registerAs<Objj2>("level2_objj2");
+    registerAs<Objj3>("level2_objj3");
+    registerAs<Objj5>("level2_objj5");
+    registerAs<Objj7>("level2_objj7");
+    registerAs<Objj8>("level2_objj8");
+    return true;
+}();
+
+} // namespace
+
+} // namespace fd

@@ -1,0 +1,294 @@
+// The command line, the wiring of a run's services, the benchmark, and the real executable's
+// exit codes and output.
+#include "app/App.h"
+#include "app/Bench.h"
+#include "app/CommandLine.h"
+#include "platform/HeadlessServices.h"
+#include "platform/HouseAds.h"
+#include "platform/SdlAppHost.h"
+#include "platform/SdlSound.h"
+#include "platform/SystemUrls.h"
+#include "platform/Services.h"
+#include "support/ScriptGame.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace fd;
+using scriptgame::TempDir;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+Outcome app(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Outcome o;
+    o.code = runApp(args, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The built executable, run as a person runs it.
+Outcome binary(const std::vector<std::string>& args, const TempDir& tmp) {
+    std::string cmd = shellQuote(FD_BINARY);
+    for (auto& a : args)
+        cmd += " " + shellQuote(a);
+    std::string out = tmp.file("stdout.txt"), err = tmp.file("stderr.txt");
+    cmd += " >" + shellQuote(out) + " 2>" + shellQuote(err) + " </dev/null";
+    int status = std::system(cmd.c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = readFile(out);
+    o.err = readFile(err);
+    return o;
+}
+
+} // namespace
+
+TEST(CommandLine, UnusableCommandLinesExitWithCode2AndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "fivedoors: unknown option '--bogus'\nTry 'fivedoors --help' for the options.\n"},
+        {{"extra"}, "fivedoors: unknown option 'extra'\n"},
+        {{"--script"}, "fivedoors: --script needs a value\n"},
+        {{"--script", "--headless"}, "fivedoors: --script needs a value\n"},
+        {{"--store="}, "fivedoors: --store needs a value\n"},
+        {{"--record"}, "fivedoors: --record needs a value\n"},
+        {{"--assets"}, "fivedoors: --assets needs a value\n"},
+        {{"--ads"}, "fivedoors: --ads needs none or house\n"},
+        {{"--ads", "fancy"}, "fivedoors: --ads takes none or house, not 'fancy'\n"},
+        {{"--headless=yes"}, "fivedoors: --headless takes no value\n"},
+        {{"--headless"}, "fivedoors: --headless needs --script FILE or --screenshot FILE\n"},
+        {{"--windowed", "--script", "a.script"}, "fivedoors: --script and --screenshot run headless"},
+        {{"--record", "r.script", "--headless", "--screenshot", "a.png"},
+         "fivedoors: --record records play in the window"},
+        {{"--bench", "--script", "a.script"}, "fivedoors: --bench runs on its own"},
+        {{"--assets", "/nonexistent-assets", "--screenshot", "a.png"},
+         "fivedoors: --assets /nonexistent-assets: no such folder\n"},
+        {{"--store", "/dev/null", "--screenshot", "a.png"}, "fivedoors: --store /dev/null: not a folder\n"},
+        {{"--headless", "--script", "/nonexistent.script"},
+         "fivedoors: cannot read script /nonexistent.script: "},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        auto o = app(c.args);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_EQ(o.err.substr(0, std::string(c.message).size()), c.message) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    for (auto args : {std::vector<std::string>{"--help"}, {"-h"}, {"--bogus", "--help"}}) {
+        auto o = app(args);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.out, helpText());
+        EXPECT_EQ(o.err, "");
+    }
+    // Every option the parser takes is in the help.
+    for (const char* opt :
+         {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE", "--store DIR",
+          "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--help", "--version"})
+        EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
+    auto v = app({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "fivedoors 0.1.0\n");
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto p = parseCommandLine({"--script", "a.script", "--store=/tmp/s", "--ads", "none", "--assets", "/a",
+                               "--shell", "Other", "--screenshot", "b.png"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless); // a script or a screenshot runs headless by itself
+    EXPECT_EQ(p.options.script, "a.script");
+    EXPECT_EQ(p.options.storeDir, "/tmp/s");
+    EXPECT_EQ(p.options.ads, "none");
+    EXPECT_EQ(p.options.assetDir, "/a");
+    EXPECT_EQ(p.options.shellClass, "Other");
+    EXPECT_EQ(p.options.screenshot, "b.png");
+    auto w = parseCommandLine({"--windowed", "--record", "r.script"});
+    ASSERT_EQ(w.error, "");
+    EXPECT_FALSE(w.options.headless);
+    EXPECT_TRUE(w.options.windowed);
+    EXPECT_EQ(w.options.record, "r.script");
+    EXPECT_EQ(w.options.ads, "house");
+    EXPECT_EQ(w.options.shellClass, "Mainclass");
+}
+
+TEST(GameWiring, ServicesFollowTheModeAndTheAdsTheOption) {
+    setLogQuiet(true);
+    TempDir store;
+    for (const char* ads : {"house", "none"}) {
+        GameOptions o;
+        o.assetDir = scriptgame::fixtureDir();
+        o.storeDir = store.path;
+        o.shellClass = "ScriptShell";
+        o.ads = ads;
+        Game g(o);
+        auto& sv = g.runtime().services();
+        EXPECT_NE(dynamic_cast<RecordingSound*>(sv.sound.get()), nullptr);
+        EXPECT_NE(dynamic_cast<RecordingUrlOpener*>(sv.urls.get()), nullptr);
+        EXPECT_NE(dynamic_cast<HeadlessAppHost*>(sv.app.get()), nullptr);
+        if (std::string(ads) == "house")
+            EXPECT_NE(dynamic_cast<HouseAdBridge*>(sv.ads.get()), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<NoFillAdBridge*>(sv.ads.get()), nullptr);
+        EXPECT_EQ(g.storeDir(), store.path);
+    }
+    // The window's services reach outside; the player's choice of a window holds against the
+    // game's request for full screen.
+    for (bool windowed : {true, false}) {
+        GameOptions o;
+        o.assetDir = scriptgame::fixtureDir();
+        o.storeDir = store.path;
+        o.shellClass = "ScriptShell";
+        o.headless = false;
+        o.windowed = windowed;
+        Game g(o);
+        auto& sv = g.runtime().services();
+        EXPECT_NE(dynamic_cast<SdlSound*>(sv.sound.get()), nullptr);
+        EXPECT_NE(dynamic_cast<SystemUrlOpener*>(sv.urls.get()), nullptr);
+        auto* host = dynamic_cast<SdlAppHost*>(sv.app.get());
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->allowFullScreen, !windowed);
+    }
+}
+
+TEST(Bench, PrintsStartupFrameAndMemoryFigures) {
+    setLogQuiet(true);
+    GameOptions o;
+    o.assetDir = scriptgame::fixtureDir();
+    o.shellClass = "ScriptShell";
+    std::ostringstream out, err;
+    EXPECT_EQ(runBench(o, out, err), 0) << err.str();
+    for (const char* figure : {"startup.library: ", "startup.shell: ", "startup.title: ", "frame.first: ",
+                               "frame.full: ", "frame.still: ", "memory.peak: "})
+        EXPECT_NE(("\n" + out.str()).find(std::string("\n") + figure), std::string::npos) << figure << " in\n"
+                                                                                          << out.str();
+    // The fixture has no title screen; the figure says so rather than time a screen that never came.
+    EXPECT_NE(out.str().find("startup.title: not reached"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("nothing drawn"), std::string::npos) << out.str();
+    o.assetDir = "/nonexistent-assets";
+    std::ostringstream out2, err2;
+    EXPECT_EQ(runBench(o, out2, err2), 2);
+    EXPECT_EQ(err2.str().rfind("fivedoors: ", 0), 0u) << err2.str();
+}
+
+TEST(Executable, ExitCodesAndOutputOfScriptedRuns) {
+    TempDir tmp;
+    const std::string fx = scriptgame::fixtureDir();
+    auto script = [&](const std::string& name, const std::string& text) {
+        writeFile(tmp.file(name), text);
+        return tmp.file(name);
+    };
+    std::vector<std::string> base = {"--headless",  "--assets", fx,      "--shell",
+                                     "ScriptShell", "--store",  tmp.path};
+    auto with = [&](std::vector<std::string> more) {
+        auto a = base;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+
+    auto ok = binary(
+        with({"--script", script("ok.script", "expect screen \"\"\nwhere play_btn\nwhere dial\n")}), tmp);
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(ok.out, "play_btn 640 380\ndial 1053.03 491.86\n");
+
+    std::string failing = script("fail.script", "# first\ntap play_btn\nexpect visible ghost_btn\n");
+    auto fail = binary(with({"--script", failing}), tmp);
+    EXPECT_EQ(fail.code, 1);
+    EXPECT_NE(fail.err.find(failing + ":3: expected ghost_btn visible, found it hidden\n"), std::string::npos)
+        << fail.err;
+
+    auto bad = binary(with({"--script", script("bad.script", "wait 10\ntap\n")}), tmp);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("bad.script:2: missing argument"), std::string::npos) << bad.err;
+
+    // A prepared store is what `expect store` reads.
+    writeFile(tmp.file("Keydra.json"), R"({"selectCnt": 5, "loc1": "Français"})");
+    auto store =
+        binary(with({"--script",
+                     script("store.script", "expect store selectCnt 5\nexpect store loc1 \"Français\"\n")}),
+               tmp);
+    EXPECT_EQ(store.code, 0) << store.err;
+}
+
+TEST(Executable, ScreenshotsHeadless) {
+    TempDir tmp;
+    const std::string fx = scriptgame::fixtureDir();
+    auto shot = binary({"--screenshot", tmp.file("start.png"), "--assets", fx, "--shell", "ScriptShell",
+                        "--store", tmp.path},
+                       tmp);
+    EXPECT_EQ(shot.code, 0) << shot.err;
+    EXPECT_EQ(readFile(tmp.file("start.png")).substr(1, 3), "PNG");
+
+    // After a script, even a failed one: the picture shows what went wrong.
+    writeFile(tmp.file("f.script"), "expect screen playPage\n");
+    auto after =
+        binary({"--headless", "--script", tmp.file("f.script"), "--screenshot", tmp.file("after.png"),
+                "--assets", fx, "--shell", "ScriptShell", "--store", tmp.path},
+               tmp);
+    EXPECT_EQ(after.code, 1);
+    EXPECT_EQ(readFile(tmp.file("after.png")).substr(1, 3), "PNG");
+
+    auto nowhere = binary({"--screenshot", "/nonexistent-folder/a.png", "--assets", fx, "--shell",
+                           "ScriptShell", "--store", tmp.path},
+                          tmp);
+    EXPECT_EQ(nowhere.code, 2);
+    EXPECT_NE(nowhere.err.find("cannot write screenshot /nonexistent-folder/a.png"), std::string::npos)
+        << nowhere.err;
+}
+
+TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.file("assets/library"));
+    std::filesystem::create_directories(tmp.file("assets/art"));
+    writeFile(tmp.file("assets/library/broken.json"), R"({"symbols": {"ScriptShell": )");
+    writeFile(tmp.file("s.script"), "wait 10\n");
+    auto broken = binary({"--headless", "--script", tmp.file("s.script"), "--assets", tmp.file("assets"),
+                          "--shell", "ScriptShell", "--store", tmp.path},
+                         tmp);
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_NE(broken.err.find("/library/broken.json: not valid JSON"), std::string::npos) << broken.err;
+
+    auto noShell = binary({"--headless", "--script", tmp.file("s.script"), "--assets",
+                           scriptgame::fixtureDir(), "--shell", "Nope", "--store", tmp.path},
+                          tmp);
+    EXPECT_EQ(noShell.code, 2);
+    EXPECT_NE(noShell.err.find("the library has no shell symbol 'Nope'"), std::string::npos) << noShell.err;
+
+    auto usage = binary({"--frobnicate"}, tmp);
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_EQ(usage.err,
+              "fivedoors: unknown option '--frobnicate'\nTry 'fivedoors --help' for the options.\n");
+    auto help = binary({"--help"}, tmp);
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out, helpText());
+}

@@ -1,0 +1,315 @@
+// The options panel through the real game: taps at screen coordinates, virtual time, and a
+// stand-in level 3 that runs its time count the way every level does.
+#include "platform/Config.h"
+#include "platform/HouseAds.h"
+#include "platform/Library.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "shell/PausableLevel.h"
+#include "shell_support.h"
+
+using namespace fd;
+
+namespace {
+
+// Starts its time count 10 ms after it is created, like the levels' first startGame, and can
+// begin its ending on its own while the player sits in the options panel.
+class StandInLevel : public MovieClip, public PausableLevel {
+  public:
+    static inline double endAfterMs = 0;
+    static inline int made = 0;
+    int clears = 0, starts = 0;
+
+    StandInLevel() {
+        addFrameScript(1, [this] {
+            stop();
+            ++made;
+            after(10, [this] { begin(); });
+        });
+    }
+    void clearListener() override { ++clears; }
+    void startGame() override { ++starts; }
+
+  private:
+    void begin() {
+        auto* s = ShellContract::of(this);
+        s->startTimeCount(s->lev);
+        if (endAfterMs > 0) after(endAfterMs, [this] { ending(); });
+    }
+    // A level's exit: hide the options button, stop the count, score, and move on 500 ms later.
+    void ending() {
+        auto* s = ShellContract::of(this);
+        if (auto o = s->options()) o->hide();
+        int n = s->lev;
+        s->stopTimeCount(n);
+        Runtime::get().scheduler().setTimeout(s->shellOwner(), 500, [s] { s->gotoScreen("escapepage"); });
+        s->scoreFunc(n);
+        s->incFunc();
+    }
+};
+
+} // namespace
+
+class OptionsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        Library::registerClass("level3", [] { return std::make_shared<StandInLevel>(); });
+        StandInLevel::endAfterMs = 0;
+        StandInLevel::made = 0;
+        bootToTitle(fixtureOptions());
+    }
+    // No interstitial ever covers the panel unless a test asks for the house ads.
+    static GameOptions fixtureOptions(const std::string& ads = "none") {
+        GameOptions opt;
+        opt.ads = ads;
+        opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/options"};
+        return opt;
+    }
+    // From the title screen into level 3; its count runs from 20 ms after the tap on.
+    void playLevel3() {
+        tap("play_btn");
+        ASSERT_EQ(drv->screen(), "levelpage");
+        tap("levl3");
+        ASSERT_EQ(drv->screen(), "addlevel");
+        wait(50);
+        ASSERT_NE(level(), nullptr);
+    }
+    void openPanel() {
+        tap("options");
+        wait(600); // the slide down
+    }
+    int count(int n = 3) { return shell().timeCount[n]; }
+    bool counting(int n = 3) { return game->scheduler().isActive(shell().tId[n]); }
+    StandInLevel* level() { return dynamic_cast<StandInLevel*>(game->level().get()); }
+    DisplayObject::Ptr panel() { return drv->find("optionsPanel"); }
+    bool stopPanelShown() { return drv->find("stopPanel")->visible(); }
+};
+
+TEST_F(OptionsTest, TheOpenPanelHoldsTheTimeCountAndClosingResumesItFromTheSameValue) {
+    playLevel3();
+    wait(2500);
+    ASSERT_EQ(count(), 2);
+
+    tap("options");
+    EXPECT_TRUE(stopPanelShown());
+    wait(500);
+    EXPECT_DOUBLE_EQ(panel()->x(), 554);
+    EXPECT_DOUBLE_EQ(panel()->y(), 300);
+    wait(10000);
+    EXPECT_EQ(count(), 2) << "seconds with the panel open are not counted";
+    EXPECT_FALSE(counting());
+
+    // The part of a second that had run before the panel opened is dropped: a full second
+    // after closing passes before the next tick.
+    tap("optionsPanel.closeOp");
+    EXPECT_FALSE(stopPanelShown());
+    wait(999);
+    EXPECT_EQ(count(), 2);
+    EXPECT_DOUBLE_EQ(panel()->y(), -540.15);
+    wait(1);
+    EXPECT_EQ(count(), 3);
+    wait(3000);
+    EXPECT_EQ(count(), 6);
+}
+
+TEST_F(OptionsTest, QuickOpenCloseCyclesAndADoubleTapOnCloseNeverAdvanceTheCount) {
+    playLevel3();
+    wait(1500);
+    ASSERT_EQ(count(), 1);
+    for (int i = 0; i < 8; ++i) {
+        tap("options");
+        wait(600);
+        tap("optionsPanel.closeOp");
+        wait(350);
+    }
+    EXPECT_EQ(count(), 1) << "each resumed second was cut short by the next opening";
+
+    // A second tap on the close button while the panel starts to slide away resumes nothing
+    // again: the count ticks one second after the first tap, not after the second.
+    openPanel();
+    tap("optionsPanel.closeOp");
+    wait(10);
+    tap("optionsPanel.closeOp");
+    wait(989);
+    EXPECT_EQ(count(), 1);
+    wait(1);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(shell().optionsOpen);
+    EXPECT_FALSE(stopPanelShown());
+}
+
+TEST_F(OptionsTest, OpeningAsksForAnInterstitialThatShowsOverThePanelOnceLoaded) {
+    bootToTitle(fixtureOptions("house"));
+    playLevel3();
+    auto& ads = *services().ads;
+    int loads = ads.loadRequests;
+    openPanel();
+    EXPECT_EQ(ads.loadRequests, loads + 1) << "the first opening only starts loading";
+    EXPECT_EQ(ads.shows, 0);
+    tap("optionsPanel.closeOp");
+    wait(HouseAdBridge::READY_AFTER_MS);
+
+    int before = count();
+    openPanel();
+    EXPECT_EQ(ads.shows, 1);
+    EXPECT_NE(drv->tap("optionsPanel.closeOp"), "") << "the ad lies over the panel";
+    wait(4000);
+    EXPECT_EQ(count(), before) << "the level stays paused under the ad";
+    tap("adClose");
+    tap("optionsPanel.closeOp");
+    wait(1000);
+    EXPECT_EQ(count(), before + 1);
+}
+
+// Level 1 keeps screen-wide listeners that the panel clears and restores; the shell calls
+// nothing on the other levels. The stand-in plays as level 1 by taking that number before
+// its count starts.
+TEST_F(OptionsTest, ThePanelPausesTheLevelInPlayAndShowsItsWalkthrough) {
+    for (int n : {3, 1}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        bootToTitle(fixtureOptions());
+        tap("play_btn");
+        tap("levl3");
+        wait(15); // the level exists; its count starts 10 ms later
+        ASSERT_NE(level(), nullptr);
+        shell().lev = n;
+        wait(2000);
+        ASSERT_EQ(count(n), 1);
+
+        openPanel();
+        EXPECT_EQ(level()->clears, n == 1 ? 1 : 0);
+        EXPECT_FALSE(counting(n));
+
+        tap("optionsPanel.walk_mc");
+        auto& opened = services().urls->opened;
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), config().walkthrough(n));
+        wait(3000);
+        EXPECT_TRUE(shell().optionsOpen) << "the walkthrough keeps the panel open";
+        EXPECT_DOUBLE_EQ(panel()->y(), 300);
+        EXPECT_EQ(count(n), 1);
+
+        tap("optionsPanel.closeOp");
+        EXPECT_EQ(level()->starts, n == 1 ? 1 : 0);
+        wait(1000);
+        EXPECT_EQ(count(n), 2);
+    }
+}
+
+TEST_F(OptionsTest, ClosingThePanelAfterTheEndingBeganLeavesTheCountStopped) {
+    StandInLevel::endAfterMs = 3000; // the exit's last step runs while the panel is open
+    playLevel3();
+    wait(1000);
+    ASSERT_EQ(count(), 1);
+    openPanel();
+    wait(1500);
+    ASSERT_FALSE(drv->find("options")->visible()) << "the ending has begun";
+    ASSERT_EQ(drv->screen(), "addlevel");
+
+    tap("optionsPanel.closeOp");
+    EXPECT_FALSE(stopPanelShown());
+    wait(600);
+    EXPECT_EQ(drv->screen(), "escapepage");
+    wait(10000);
+    EXPECT_EQ(count(), 1) << "a finished level counts no further";
+    EXPECT_FALSE(counting());
+}
+
+TEST_F(OptionsTest, MutingStopsEverySoundAndUnmutingRestartsTheTrack) {
+    playLevel3();
+    services().sound->play("door_creak", 1); // a level sound under the music
+    ASSERT_EQ(sound().activeCount(), 2);
+    openPanel();
+    ASSERT_EQ(frameOf("optionsPanel.sound"), 1);
+    wait(50);
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "sound off");
+
+    tap("optionsPanel.sound");
+    wait(50);
+    EXPECT_EQ(sound().activeCount(), 0);
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 2);
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "sound on");
+    EXPECT_TRUE(shell().pauseSoundVar);
+    EXPECT_TRUE(shell().soundVar);
+
+    size_t plays = sound().plays.size();
+    tap("optionsPanel.sound");
+    wait(50);
+    ASSERT_EQ(sound().plays.size(), plays + 1);
+    EXPECT_EQ(sound().plays.back().asset, "bgSound");
+    EXPECT_EQ(sound().plays.back().loops, 2147483647);
+    EXPECT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 1);
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "sound off");
+    EXPECT_FALSE(shell().pauseSoundVar);
+    EXPECT_FALSE(shell().soundVar);
+
+    // Reopening the panel shows the toggle as it stands and never doubles its action.
+    tap("optionsPanel.sound");
+    tap("optionsPanel.closeOp");
+    wait(600);
+    openPanel();
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 2);
+    tap("optionsPanel.sound");
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 1);
+    EXPECT_EQ(sound().activeCount(), 1);
+}
+
+TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartForgetsTheMute) {
+    playLevel3();
+    openPanel();
+    tap("optionsPanel.sound");
+    tap("optionsPanel.menuBtn");
+    EXPECT_EQ(drv->screen(), "playPage");
+    EXPECT_FALSE(stopPanelShown());
+    EXPECT_FALSE(shell().optionsOpen);
+    wait(2000);
+    EXPECT_EQ(sound().activeCount(), 0);
+    game->stage().deactivate();
+    game->stage().activate();
+    EXPECT_EQ(sound().activeCount(), 0) << "coming back to the app stays silent";
+    int stopped = count();
+    wait(3000);
+    EXPECT_EQ(count(), stopped);
+
+    bootToTitle(fixtureOptions());
+    EXPECT_FALSE(shell().pauseSoundVar);
+    EXPECT_EQ(sound().activeCount(), 1);
+    ASSERT_FALSE(sound().plays.empty());
+    EXPECT_EQ(sound().plays.back().asset, "bgSound");
+}
+
+TEST_F(OptionsTest, TheMenuWithSoundOnRestartsOneMusicLoop) {
+    playLevel3();
+    openPanel();
+    tap("optionsPanel.menuBtn");
+    EXPECT_EQ(drv->screen(), "playPage");
+    EXPECT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(sound().plays.back().asset, "bgSound");
+}
+
+TEST_F(OptionsTest, LevelSelectLeavesTheLevelStoppedAndPickingItAgainStartsItAfresh) {
+    playLevel3();
+    wait(2500);
+    ASSERT_EQ(count(), 2);
+    auto first = game->level();
+    openPanel();
+    tap("optionsPanel.levelSelectBtn");
+    EXPECT_EQ(drv->screen(), "levelpage");
+    EXPECT_FALSE(stopPanelShown());
+    EXPECT_FALSE(shell().optionsOpen);
+    wait(5000);
+    EXPECT_EQ(count(), 2);
+    EXPECT_FALSE(counting());
+
+    tap("levl3");
+    wait(50);
+    ASSERT_NE(game->level(), nullptr);
+    EXPECT_NE(game->level(), first);
+    EXPECT_EQ(StandInLevel::made, 2);
+    EXPECT_FALSE(first->onStage());
+    EXPECT_DOUBLE_EQ(panel()->y(), -540.15) << "the game screen starts with the panel closed";
+    EXPECT_FALSE(stopPanelShown());
+    wait(1000);
+    EXPECT_EQ(count(), 3) << "the count goes on from the value held in memory";
+}

@@ -1,0 +1,286 @@
+// The shell through the real game: start-up, screens, the level host, music and the back key.
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/Tweens.h"
+#include "shell_support.h"
+
+#include <filesystem>
+
+using namespace fd;
+
+namespace {
+
+constexpr int ENDLESS = 2147483647;
+
+// A level without code of its own: a symbol "level9" with a child clip, so that timers can
+// be started by the level and by one of the clips its first frame created.
+std::string fixtureLevelDir() {
+    static std::string dir = [] {
+        auto d = std::filesystem::temp_directory_path() / "fivedoors-shell-fixture";
+        std::filesystem::create_directories(d);
+        std::ofstream(d / "level9.json") << R"({"symbols": {
+            "level9": {"frames": 2, "items": [
+                {"shape": "rect", "w": 1280, "h": 768, "fill": "#203040"},
+                {"name": "ghost", "symbol": "level9_ghost", "x": 600, "y": 300}]},
+            "level9_ghost": {"items": [{"shape": "ellipse", "w": 80, "h": 80, "fill": "#ffffff"}]}}})";
+        return d.string();
+    }();
+    return dir;
+}
+
+} // namespace
+
+TEST_F(ShellTest, FirstStartWithAnEmptyStoreShowsTheEnglishTitleWithMusicAndOpensLevelSelectOnPage2) {
+    bootToTitle();
+    auto& sh = shell();
+    EXPECT_EQ(sh.selectCnt, 4);
+    EXPECT_EQ(sh.strloc, 1);
+    EXPECT_FALSE(sh.pauseSoundVar);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(sh.gameScore[n] + sh.timeCount[n], 0) << n;
+    wait(50); // the labels fill themselves once the screen's scripts have run
+    EXPECT_EQ(textOf("play_btn.txt"), "play");
+    EXPECT_EQ(textOf("title1.txt"), "Five Doors");
+    EXPECT_EQ(textOf("gamesClose_mc.aru.txt"), "are you sure");
+    EXPECT_EQ(frameOf("Rate_mc.Rate"), 1);
+    ASSERT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(sound().plays.back().asset, "bgSound");
+    EXPECT_EQ(sound().plays.back().loops, ENDLESS);
+    EXPECT_FALSE(find("stopPanel")->visible());
+
+    tap("play_btn");
+    ASSERT_EQ(drv->screen(), "levelpage");
+    EXPECT_DOUBLE_EQ(find("coml.comlevel")->x(), -1000);
+    EXPECT_DOUBLE_EQ(find("coml.comlevel")->y(), -24.9);
+    EXPECT_TRUE(find("nextlevel")->visible());
+    EXPECT_TRUE(find("prevlevel")->visible());
+    for (int k = 1; k <= 8; ++k) {
+        std::string b = "comlevel.levl" + std::to_string(k);
+        EXPECT_EQ(frameOf(b), k <= 4 ? 2 : 1) << b;
+        EXPECT_EQ(find(b)->handCursor(), k <= 4) << b;
+    }
+}
+
+TEST_F(ShellTest, TheBannerIsRequestedBeforeTheStoreIsOpened) {
+    game = std::make_unique<Game>(GameOptions{.storeDir = storeDir});
+    auto& sv = game->runtime().services();
+    int bannersWhenStoreOpened = -1;
+    auto open = sv.openStore;
+    sv.openStore = [&, open](const std::string& name) {
+        bannersWhenStoreOpened = game->runtime().services().ads->bannerRequests;
+        return open(name);
+    };
+    game->start();
+    EXPECT_EQ(bannersWhenStoreOpened, 1);
+    EXPECT_EQ(sv.ads->bannerRequests, 1);
+}
+
+TEST_F(ShellTest, TheGameScreenHostsAFreshLevelOnEveryVisitAndDropsEverythingItOwns) {
+    GameOptions opt;
+    opt.extraLibraryDirs = {fixtureLevelDir()};
+    bootToTitle(opt);
+    auto& sh = shell();
+    sh.lev = 9;
+    sh.gotoScreen("addlevel");
+    EXPECT_FALSE(game->level() && game->level()->onStage()) << "the level comes 10 ms after the screen";
+    wait(20);
+    auto first = game->level();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->onStage());
+    EXPECT_TRUE(find("options")->visible());
+    EXPECT_TRUE(find("options")->handCursor());
+
+    // Timers and tweens of the level and of a clip its first frame made.
+    int fired = 0;
+    first->after(2000, [&] { ++fired; });
+    auto ghost = first->getChildByName("ghost");
+    ASSERT_TRUE(ghost);
+    ghost->after(2000, [&] { ++fired; });
+    Runtime::get().tweens().to(ghost, 2.0, TweenTo{.x = 0.0});
+    // The shell's own timers go on.
+    int shellFired = 0;
+    Runtime::get().scheduler().setTimeout(sh.shellOwner(), 2000, [&] { ++shellFired; });
+
+    sh.gotoScreen("levelpage");
+    wait(3000);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(shellFired, 1);
+    EXPECT_NEAR(ghost->x(), 600, 40) << "the tween stopped when the level was dropped";
+    EXPECT_EQ(Runtime::get().tweens().countOf(ghost.get()), 0u);
+
+    sh.gotoScreen("addlevel");
+    wait(20);
+    ASSERT_TRUE(game->level());
+    EXPECT_NE(game->level(), first);
+    EXPECT_TRUE(game->level()->onStage());
+    EXPECT_EQ(game->level()->currentFrame(), 1);
+}
+
+TEST_F(ShellTest, ALevelWithoutAClassLeavesTheGameScreenWithItsOptionsButton) {
+    bootToTitle();
+    auto& sh = shell();
+    sh.lev = 8; // no level 8 anywhere
+    sh.gotoScreen("addlevel");
+    wait(20);
+    EXPECT_EQ(drv->screen(), "addlevel");
+    EXPECT_TRUE(find("options")->shownOnStage());
+    ASSERT_TRUE(find("cont_mc"));
+    EXPECT_EQ(find("cont_mc")->numChildren(), 0);
+}
+
+TEST_F(ShellTest, TheBackKeyShowsTheQuitPanelOnEveryScreenAndNoFadesItOut) {
+    bootToTitle();
+    auto& sh = shell();
+    for (const char* screen : {"playPage", "levelpage", "addlevel", "escapepage", "scorepage", "compage"}) {
+        SCOPED_TRACE(screen);
+        sh.gotoScreen(screen);
+        wait(50);
+        EXPECT_TRUE(game->stage().keyDown(KEY_BACK)) << "the system must not close the game itself";
+        auto panel = find("gamesClose_mc");
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->shownOnStage());
+        EXPECT_DOUBLE_EQ(panel->x(), 631);
+        EXPECT_DOUBLE_EQ(panel->y(), 384);
+        EXPECT_DOUBLE_EQ(panel->alpha(), 1);
+        tap("gamesClose_mc.no_btn");
+        wait(350);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_GT(panel->alpha(), 0.2);
+        EXPECT_LT(panel->alpha(), 0.8);
+        wait(400);
+        EXPECT_FALSE(panel->visible());
+        EXPECT_DOUBLE_EQ(panel->y(), 1500);
+    }
+    EXPECT_FALSE(game->stage().keyDown(' ')) << "other keys keep their default";
+    EXPECT_FALSE(find("gamesClose_mc")->visible());
+}
+
+TEST_F(ShellTest, TheBackKeyDuringTheFadeBringsThePanelBackForGood) {
+    bootToTitle();
+    game->stage().keyDown(KEY_BACK);
+    tap("gamesClose_mc.no_btn");
+    wait(400);
+    game->stage().keyDown(KEY_BACK);
+    wait(1000);
+    auto panel = find("gamesClose_mc");
+    EXPECT_TRUE(panel->shownOnStage());
+    EXPECT_DOUBLE_EQ(panel->alpha(), 1);
+    EXPECT_DOUBLE_EQ(panel->y(), 384);
+}
+
+TEST_F(ShellTest, YesStopsAllSoundAndExitsWhileTheLevelTimeRunsOnUnderThePanel) {
+    bootToTitle();
+    auto& sh = shell();
+    sh.startTimeCount(2);
+    game->stage().keyDown(KEY_BACK);
+    wait(3000);
+    EXPECT_EQ(sh.timeCount[2], 3);
+    ASSERT_EQ(sound().activeCount(), 1);
+    tap("gamesClose_mc.yes_btn");
+    EXPECT_EQ(sound().activeCount(), 0);
+    EXPECT_TRUE(services().app->exitRequested());
+}
+
+TEST_F(ShellTest, MusicStartsOnlyFromSilence) {
+    bootToTitle();
+    auto& st = game->stage();
+    size_t plays = sound().plays.size();
+    st.activate(); // while it plays: no second loop
+    EXPECT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(sound().plays.size(), plays);
+    st.deactivate();
+    EXPECT_EQ(sound().activeCount(), 0);
+    st.activate();
+    EXPECT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(sound().plays.size(), plays + 1);
+
+    shell().pauseSoundVar = shell().soundVar = true;
+    st.deactivate();
+    st.activate();
+    EXPECT_EQ(sound().activeCount(), 0) << "muted: coming back stays silent";
+}
+
+TEST_F(ShellTest, OnTheTotalsAndFinalScreensLeavingTheAppLeavesTheMusicAlone) {
+    bootToTitle();
+    shell().gotoScreen("scorepage");
+    wait(50);
+    ASSERT_EQ(sound().activeCount(), 1);
+    game->stage().deactivate();
+    EXPECT_EQ(sound().activeCount(), 1);
+    shell().gotoScreen("compage");
+    game->stage().deactivate();
+    game->stage().activate();
+    EXPECT_EQ(sound().activeCount(), 1);
+}
+
+TEST_F(ShellTest, ReplayFromTheFinalScreenShowsTheTitleWithExactlyOneLoopAndPage1) {
+    seedStore({{"gameScore3", 40000}, {"timeCount3", 125}});
+    bootToTitle();
+    auto& sh = shell();
+    sh.gameScore[3] = 99;
+    sh.timeCount[3] = 999;
+    sh.gotoScreen("scorepage");
+    wait(50);
+    tap("nextbtnn1");
+    ASSERT_EQ(drv->screen(), "compage");
+    ASSERT_EQ(sound().activeCount(), 1);
+    tap("Again_btn");
+    ASSERT_EQ(drv->screen(), "playPage");
+    EXPECT_EQ(sound().activeCount(), 1);
+    EXPECT_EQ(sh.gameScore[3], 40000);
+    EXPECT_EQ(sh.timeCount[3], 125);
+    EXPECT_TRUE(sh.selvar);
+    tap("play_btn");
+    EXPECT_DOUBLE_EQ(find("coml.comlevel")->x(), 60);
+    EXPECT_FALSE(find("nextlevel")->visible());
+    EXPECT_TRUE(find("prevlevel")->visible());
+}
+
+TEST_F(ShellTest, TheLevelCompleteScreenShowsTheScoreAndLeadsToLevelSelect) {
+    bootToTitle();
+    auto& sh = shell();
+    sh.lev = 3;
+    sh.gameScore[3] = 81967;
+    sh.gotoScreen("escapepage");
+    EXPECT_EQ(textOf("levelscore_txt"), "81967");
+    tap("nextbtnn");
+    EXPECT_EQ(drv->screen(), "levelpage");
+    sh.gotoScreen("compage");
+    tap("level_btn");
+    EXPECT_EQ(drv->screen(), "levelpage");
+}
+
+TEST_F(ShellTest, FieldsAreReadByTheirGameNames) {
+    bootToTitle();
+    auto& sh = shell();
+    sh.timeCount[2] = 61;
+    sh.hfj2 = true;
+    EXPECT_EQ(drv->flag("shell.selectCnt"), "4");
+    EXPECT_EQ(drv->flag("shell.timeCount2"), "61");
+    EXPECT_EQ(drv->flag("shell.gameScore3"), "0");
+    EXPECT_EQ(drv->flag("shell.lev"), "2");
+    EXPECT_EQ(drv->flag("shell.strloc"), "1");
+    EXPECT_EQ(drv->flag("shell.hfj2"), "true");
+    EXPECT_EQ(drv->flag("shell.selvar"), "false");
+    EXPECT_EQ(drv->flag("shell.pauseSoundVar"), "false");
+    EXPECT_EQ(drv->flag("shell.loc1"), std::nullopt);
+    EXPECT_EQ(drv->flag("shell.getstring1"), "IDS_TR_PLAY=");
+    tap("play_btn");
+    EXPECT_EQ(drv->flag("shell.getstring1"), std::nullopt);
+}
+
+TEST_F(ShellTest, ALevelLeavingWhileTheOptionsPanelIsOpenLeavesNoCoverOverTheNextScreen) {
+    bootToTitle();
+    auto& sh = shell();
+    tap("play_btn");
+    tap("comlevel.levl3");
+    wait(100);
+    tap("options");
+    wait(600);
+    ASSERT_TRUE(find("stopPanel")->visible());
+    sh.gotoScreen("levelpage"); // a level's countdown ran out meanwhile
+    EXPECT_FALSE(find("stopPanel")->visible());
+    EXPECT_FALSE(sh.optionsOpen);
+    tap("comlevel.levl4");
+    EXPECT_EQ(drv->screen(), "addlevel");
+}
