@@ -35,7 +35,8 @@ std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
     std::stringstream ss(path);
     std::string p;
-    while (std::getline(ss, p, '.')) parts.push_back(p);
+    while (std::getline(ss, p, '.'))
+        parts.push_back(p);
     return parts;
 }
 
@@ -50,7 +51,8 @@ std::string numText(double v) {
 // "th16" -> ("th", 16); stem only when the rest is all digits.
 bool splitFamily(const std::string& name, std::string& stem, int& n) {
     size_t i = name.size();
-    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])))
+        --i;
     if (i == 0 || i == name.size() || name.size() - i > 4) return false;
     stem = name.substr(0, i);
     n = std::stoi(name.substr(i));
@@ -120,8 +122,10 @@ bool LevelBase::isSet(const std::string& name) const {
 }
 
 void LevelBase::setFlag(const std::string& name, bool v) {
-    if (bool* f = flag(name)) *f = v;
-    else logError("level " + std::to_string(k_.number) + " has no flag '" + name + "'");
+    if (bool* f = flag(name))
+        *f = v;
+    else
+        logError("level " + std::to_string(k_.number) + " has no flag '" + name + "'");
 }
 
 std::optional<std::string> LevelBase::field(const std::string& name) const {
@@ -134,7 +138,8 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
     if (name == "backarray" || name == "bg1array") {
         const auto& v = name == "backarray" ? backarray : bg1array;
         std::string out;
-        for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + v[i];
+        for (size_t i = 0; i < v.size(); ++i)
+            out += (i ? "," : "") + v[i];
         return out;
     }
     if (name == "openPanel") return std::to_string(openPanel_);
@@ -174,7 +179,9 @@ DisplayObject::Ptr LevelBase::find(const std::string& path) const {
     return cur;
 }
 
-MovieClip::Ptr LevelBase::findClip(const std::string& path) const { return std::dynamic_pointer_cast<MovieClip>(find(path)); }
+MovieClip::Ptr LevelBase::findClip(const std::string& path) const {
+    return std::dynamic_pointer_cast<MovieClip>(find(path));
+}
 
 DisplayObject::Ptr LevelBase::back_btn() const { return getChildByName("back_btn"); }
 DisplayObject::Ptr LevelBase::panel_stop_mc() const { return getChildByName("panel_stop_mc"); }
@@ -229,7 +236,8 @@ void LevelBase::ensureItems() const {
         if (sd->getChildByName(nm)) continue;
         std::string sym = itemClass(n);
         if (!lib.find(sym)) {
-            logError("level " + std::to_string(k_.number) + ": no item clip '" + nm + "' and no symbol '" + sym + "'");
+            logError("level " + std::to_string(k_.number) + ": no item clip '" + nm + "' and no symbol '" +
+                     sym + "'");
             continue;
         }
         auto clip = lib.instantiateClip(sym);
@@ -301,8 +309,10 @@ void LevelBase::startGame() {
     if (k_.extraStart) k_.extraStart(*this);
     if (gamestart) return;
     stopfly();
-    if (sh) sh->startTimeCount(k_.number);
-    else logError("level " + std::to_string(k_.number) + " has no shell: the level time does not run");
+    if (sh)
+        sh->startTimeCount(k_.number);
+    else
+        logError("level " + std::to_string(k_.number) + " has no shell: the level time does not run");
     for (auto c : {nhit(), phit()})
         if (c) c->show();
     for (auto a : {prev_inv(), next_inv()})
@@ -310,8 +320,10 @@ void LevelBase::startGame() {
     gamestart = true;
     clearSelection();
     for (int i = 1; i <= SLOTS; ++i) {
-        if (auto s = slot(i)) xpos[i] = s->x(), ypos[i] = s->y();
-        else logError("storagedevice has no slot pos" + std::to_string(i));
+        if (auto s = slot(i))
+            xpos[i] = s->x(), ypos[i] = s->y();
+        else
+            logError("storagedevice has no slot pos" + std::to_string(i));
         slots[i] = {};
     }
     for (int n = 1; n <= k_.itemCount; ++n)
@@ -334,7 +346,8 @@ void LevelBase::addstoragefunction(Event& e) {
     if (n >= 1 && n <= 35) th[n] = true;
     for (auto& h : k_.pickupHooks) {
         if (!h.guard.empty() && isSet(h.guard)) continue;
-        bool all = std::all_of(h.needs.begin(), h.needs.end(), [this](const std::string& f) { return isSet(f); });
+        bool all =
+            std::all_of(h.needs.begin(), h.needs.end(), [this](const std::string& f) { return isSet(f); });
         if (!all) continue;
         if (!h.guard.empty()) setFlag(h.guard);
         if (h.act) h.act(*this);
@@ -436,8 +449,10 @@ void LevelBase::layoutPage(int q) {
     for (int i = 1; i <= SLOTS; ++i) {
         auto s = slot(i);
         if (!s) continue;
-        if (i <= 5 * q) s->setPosition(PARK_X, PARK_Y);
-        else s->setPosition(xpos[i - 5 * q], ypos[i - 5 * q]);
+        if (i <= 5 * q)
+            s->setPosition(PARK_X, PARK_Y);
+        else
+            s->setPosition(xpos[i - 5 * q], ypos[i - 5 * q]);
         if (int k = slots[i].objectId)
             if (auto it = item(k)) it->setPosition(s->x(), s->y());
     }
@@ -468,7 +483,8 @@ void LevelBase::selectfun(Event& e) {
     num = n;
     dummy = clip;
     items[size_t(n)].id = n;
-    if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs))) openPanel(c->panel, n);
+    if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
+        openPanel(c->panel, n);
     afterSelect(n);
 }
 
@@ -517,8 +533,10 @@ void LevelBase::wirePiece(const DisplayObject::Ptr& piece, bool second) {
     if (!piece) return;
     int p = numberAfter(piece->name, 5);
     piece->setHandCursor(true);
-    if (second) piece->on(EventType::PointerDown, this, &LevelBase::addfun2);
-    else piece->on(EventType::PointerDown, this, &LevelBase::addfun1);
+    if (second)
+        piece->on(EventType::PointerDown, this, &LevelBase::addfun2);
+    else
+        piece->on(EventType::PointerDown, this, &LevelBase::addfun1);
     if (p >= 1 && p <= 40 && (second ? gg : g)[p]) piece->hide();
 }
 
@@ -588,8 +606,8 @@ void LevelBase::closePanel(int k) {
     openPanel_ = 0;
     openPanelItem_ = 0;
     if (c) {
-        bool leaves = !c->leaveWhen.empty() &&
-                      std::all_of(c->leaveWhen.begin(), c->leaveWhen.end(), [this](const std::string& f) { return isSet(f); });
+        bool leaves = !c->leaveWhen.empty() && std::all_of(c->leaveWhen.begin(), c->leaveWhen.end(),
+                                                           [this](const std::string& f) { return isSet(f); });
         if (!leaves) {
             if (auto it = item(n)) {
                 it->show();
@@ -640,14 +658,20 @@ void LevelBase::applyRule(const UseRule& r, DisplayObject* target) {
     if (!r.setFlag.empty()) setFlag(r.setFlag);
     if (!r.host.empty() && r.move != UseRule::Move::None) {
         auto host = std::dynamic_pointer_cast<MovieClip>(resolveHost(r.host, target));
-        if (!host) logError("level " + std::to_string(k_.number) + ": no host '" + r.host + "' for target " + std::to_string(r.target));
-        else if (r.move == UseRule::Move::ToFrame) host->gotoAndStop(r.frame);
-        else if (r.move == UseRule::Move::NextFrame) host->nextFrame();
-        else host->gotoAndPlay(r.frame);
+        if (!host)
+            logError("level " + std::to_string(k_.number) + ": no host '" + r.host + "' for target " +
+                     std::to_string(r.target));
+        else if (r.move == UseRule::Move::ToFrame)
+            host->gotoAndStop(r.frame);
+        else if (r.move == UseRule::Move::NextFrame)
+            host->nextFrame();
+        else
+            host->gotoAndPlay(r.frame);
     }
     for (auto& h : r.hide)
         if (auto o = find(h)) o->hide();
-    if (r.item == UseRule::Item::Remove) removeItem(num);
+    if (r.item == UseRule::Item::Remove)
+        removeItem(num);
     else if (r.item == UseRule::Item::Hide)
         if (auto it = item(num)) it->hide();
     if (r.ad)

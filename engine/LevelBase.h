@@ -26,7 +26,8 @@
 //   6. stop_mc         (symbol "InputBlocker", at 0, 0);
 //   7. level overlays (lose_mc ...).
 // The inventory strip at the right edge and the back button keep clear of the banner at the
-// bottom centre (x 480 ... 800, y 718 ... 768).
+// bottom centre (x 480 ... 800, y 718 ... 768). The shell's options button sits above the
+// level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
 #include "engine/LevelConstants.h"
 #include "engine/UseRule.h"
 #include "platform/MovieClip.h"
@@ -40,7 +41,7 @@ namespace fd {
 class ShellContract;
 
 class LevelBase : public MovieClip {
-public:
+  public:
     explicit LevelBase(int levelNumber);
     explicit LevelBase(LevelConstants constants);
     ~LevelBase() override;
@@ -101,9 +102,9 @@ public:
     DisplayObject::Ptr prev_inv() const;
     DisplayObject::Ptr nhit() const;
     DisplayObject::Ptr phit() const;
-    DisplayObject::Ptr slot(int n) const;           // storagedevice.pos<n>
-    MovieClip::Ptr item(int n) const;               // storagedevice.stobj<n>
-    MovieClip::Ptr panel(int k) const;              // panel<k>
+    DisplayObject::Ptr slot(int n) const;                          // storagedevice.pos<n>
+    MovieClip::Ptr item(int n) const;                              // storagedevice.stobj<n>
+    MovieClip::Ptr panel(int k) const;                             // panel<k>
     MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
 
     // --- scenes and navigation
@@ -183,7 +184,7 @@ public:
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);
 
-protected:
+  protected:
     // Content: add scene scripts (addFrameScript(label, ...)) and per-level setup.
     virtual void setupLevel() {}
     // Symbol of item n's clip when the storage device does not already hold it.
@@ -191,12 +192,14 @@ protected:
     // Runs at the end of every selectfun with the tapped item's number (level 2's drag).
     virtual void afterSelect(int /*n*/) {}
     // Content fields for field(name) ("strrr").
-    virtual std::optional<std::string> contentField(const std::string& /*name*/) const { return std::nullopt; }
+    virtual std::optional<std::string> contentField(const std::string& /*name*/) const {
+        return std::nullopt;
+    }
     // Content flags for flag(name), beyond the engine's families.
     virtual bool* contentFlag(const std::string& /*name*/) { return nullptr; }
     void created() override;
 
-private:
+  private:
     void ensureItems() const;
     void countPiece(Event& e, bool second);
     void layoutPage(int q);
@@ -204,8 +207,8 @@ private:
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
-    int openPanel_ = 0;      // panel on view, 0 for none
-    int openPanelItem_ = 0;  // its container item
+    int openPanel_ = 0;     // panel on view, 0 for none
+    int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
     mutable bool itemsReady_ = false;
 };

@@ -38,7 +38,12 @@ LevelConstants level2() {
         {3, 3, "", {"th12"}, "fr2"},
         {4, 4, "", {}, ""},
         {5, 5, "", {"th13"}, "fr3"},
-        {6, 6, "", {"th10", "th11"}, "fr4", {},
+        {6,
+         6,
+         "",
+         {"th10", "th11"},
+         "fr4",
+         {},
          [](LevelBase& l) {
              // The bag's picture shows what is still inside it.
              if (l.th[10])
@@ -111,8 +116,8 @@ LevelConstants level4() {
     k.exitDelayMs = 1500;
     k.callsIncFunc = true;
     k.containers = {
-        {1, 1, "", {"th9"}, "fr1"},  {2, 2, "", {"th10"}, "fr2"},  {3, 3, "", {}, ""},
-        {4, 4, "", {"th14"}, "fr3"}, {5, 5, "", {"th15"}, "fr4"},  {6, 6, "", {"th16"}, "fr5"},
+        {1, 1, "", {"th9"}, "fr1"},  {2, 2, "", {"th10"}, "fr2"},      {3, 3, "", {}, ""},
+        {4, 4, "", {"th14"}, "fr3"}, {5, 5, "", {"th15"}, "fr4"},      {6, 6, "", {"th16"}, "fr5"},
         {7, 7, "", {"th17"}, "fr6"}, {8, 8, "gvarr", {"th20"}, "fr7"},
     };
     k.counted1 = {8, true, ""};
@@ -121,7 +126,9 @@ LevelConstants level4() {
     k.pickupHooks = {
         {{"th18"}, "fr11", [](LevelBase& l) { hide(l, "storagedevice.stobj8.obj1"); }},
         {{"th19"}, "fr12", [](LevelBase& l) { hide(l, "storagedevice.stobj8.obj2"); }},
-        {{"th32"}, "fr13", [](LevelBase& l) {
+        {{"th32"},
+         "fr13",
+         [](LevelBase& l) {
              if (auto b = l.back_btn()) b->show();
          }},
     };
@@ -148,7 +155,11 @@ LevelConstants level5() {
     k.callsIncFunc = false;
     k.containers = {
         {1, 1, "", {"th8"}, "fr1"},
-        {2, 2, "", {}, "",
+        {2,
+         2,
+         "",
+         {},
+         "",
          [](LevelBase& l) {
              auto part = l.itemPart(2, "obj2");
              if (part && part->currentFrame() == 2) l.operation("ghostfun");

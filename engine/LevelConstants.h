@@ -42,14 +42,14 @@ struct PickupHook {
 };
 
 struct LevelConstants {
-    int number = 0;               // 2 ... 5: also the shell's timer slot tId<N> / timerFunc<N>
-    std::string className;        // "level2" ...
-    int itemCount = 0;            // item clips stobj1 ... stobj<itemCount>
-    int panelCount = 0;           // close-up panels panel1 ... panel<panelCount>
+    int number = 0;                    // 2 ... 5: also the shell's timer slot tId<N> / timerFunc<N>
+    std::string className;             // "level2" ...
+    int itemCount = 0;                 // item clips stobj1 ... stobj<itemCount>
+    int panelCount = 0;                // close-up panels panel1 ... panel<panelCount>
     std::vector<std::string> bg1array; // entry 0 is the empty text
-    int mainHotspots = 0;         // hit1 ... hit<mainHotspots> wired by the main view
-    std::string completionScreen; // "escapepage" or "scorepage"
-    double exitDelayMs = 0;       // from the start of the exit to tweeningFunc
+    int mainHotspots = 0;              // hit1 ... hit<mainHotspots> wired by the main view
+    std::string completionScreen;      // "escapepage" or "scorepage"
+    double exitDelayMs = 0;            // from the start of the exit to tweeningFunc
     bool callsIncFunc = true;
     std::vector<ContainerRule> containers;
     CountedItem counted1, counted2; // addfun1 and addfun2

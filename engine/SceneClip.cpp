@@ -61,7 +61,8 @@ void SceneClip::setFlag(const std::string& name, bool v) {
 bool SceneClip::insidePanel() const {
     auto* l = level();
     for (auto* p = parent(); p && p != l; p = p->parent())
-        if (p->parent() == l && p->name.rfind("panel", 0) == 0 && LevelBase::numberAfter(p->name, 5) > 0) return true;
+        if (p->parent() == l && p->name.rfind("panel", 0) == 0 && LevelBase::numberAfter(p->name, 5) > 0)
+            return true;
     return false;
 }
 

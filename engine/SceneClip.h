@@ -23,7 +23,7 @@ namespace fd {
 class LevelBase;
 
 class SceneClip : public MovieClip {
-public:
+  public:
     // The running level: the nearest level ancestor, else the shell's bgClip; null when none.
     LevelBase* level() const;
 

@@ -63,7 +63,7 @@ struct Extents {
     double x, y, w, h;
 };
 
-Extents layAt(PangoLayout* l, const TextSpec& s, double size) {
+Extents layAt(PangoLayout* l, const TextBox& s, double size) {
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, familyList(s.format.font).c_str());
     pango_font_description_set_weight(d, s.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -76,14 +76,14 @@ Extents layAt(PangoLayout* l, const TextSpec& s, double size) {
             double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
 }
 
-bool inside(const Extents& e, const TextSpec& s) {
+bool inside(const Extents& e, const TextBox& s) {
     const double eps = 0.01;
     return e.w <= s.boxW + eps && e.h <= s.boxH + eps;
 }
 
 } // namespace
 
-FittedText fitText(const TextSpec& s) {
+FittedText fitText(const TextBox& s) {
     FittedText out;
     double size = std::isfinite(s.format.size) ? std::max(MIN_SIZE, s.format.size) : 24;
     out.size = size;
@@ -170,13 +170,13 @@ void showFitted(cairo_t* cr, const FittedText& f) {
     cairo_new_path(cr);
 }
 
-TextSpec specOf(const TextField& t) {
+TextBox textBoxOf(const TextField& t) {
     return {t.text(), t.format(), t.language, t.width, t.height, t.wrap, t.shrinkToFit};
 }
 
 double checkBoxLabelX(const CheckBox& b) { return b.boxSize * 1.25; }
 
-TextSpec checkBoxLabelSpec(const CheckBox& b) {
+TextBox checkBoxLabelBox(const CheckBox& b) {
     return {b.label, b.labelFormat(), b.language, b.width - checkBoxLabelX(b), b.boxSize, false, true};
 }
 
@@ -184,12 +184,12 @@ namespace {
 TextMeasure measureOf(const FittedText& f) { return {f.width, f.height, f.unknownGlyphs, f.size, f.fits}; }
 } // namespace
 
-TextMeasure measureText(const TextField& field) { return measureOf(fitText(specOf(field))); }
-TextMeasure measureCheckBoxLabel(const CheckBox& box) { return measureOf(fitText(checkBoxLabelSpec(box))); }
+TextMeasure measureText(const TextField& field) { return measureOf(fitText(textBoxOf(field))); }
+TextMeasure measureCheckBoxLabel(const CheckBox& box) { return measureOf(fitText(checkBoxLabelBox(box))); }
 
 int unknownGlyphCount(const std::string& text, const std::string& lang, const std::string& font,
                       double size) {
-    TextSpec s;
+    TextBox s;
     s.text = text;
     s.language = lang;
     s.format.font = font;

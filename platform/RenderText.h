@@ -10,13 +10,13 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace fd {
 
-struct TextSpec {
+struct TextBox {
     std::string text;
     TextFormat format;
     std::string language;
     double boxW = 0, boxH = 0;
     bool wrap = false, shrink = true;
-    bool operator==(const TextSpec&) const = default;
+    bool operator==(const TextBox&) const = default;
 };
 
 struct FittedText {
@@ -29,12 +29,12 @@ struct FittedText {
 };
 
 // Lays the text out in its box: aligned, vertically centred, shrunk until it fits if asked.
-FittedText fitText(const TextSpec& spec);
+FittedText fitText(const TextBox& box);
 // Draws a fitted text with the current source colour, in box coordinates.
 void showFitted(cairo_t* cr, const FittedText& f);
 
-TextSpec specOf(const TextField& field);
-TextSpec checkBoxLabelSpec(const CheckBox& box);
+TextBox textBoxOf(const TextField& field);
+TextBox checkBoxLabelBox(const CheckBox& box);
 // Where a check box's label box starts, right of the tick box.
 double checkBoxLabelX(const CheckBox& box);
 

@@ -131,7 +131,7 @@ struct Renderer::Impl {
     };
     using Key = std::tuple<std::string, int, int, long, long>; // path, pixels, box (1/16 units)
     struct TextEntry {
-        TextSpec spec;
+        TextBox box;
         FittedText fitted;
         uint64_t lastUse = 0;
     };
@@ -258,11 +258,11 @@ struct Renderer::Impl {
         }
     }
 
-    const FittedText& text(const void* node, TextSpec spec) {
+    const FittedText& text(const void* node, TextBox box) {
         auto it = texts.find(node);
-        if (it == texts.end() || !(it->second.spec == spec)) {
-            FittedText f = fitText(spec);
-            it = texts.insert_or_assign(node, TextEntry{std::move(spec), std::move(f), serial}).first;
+        if (it == texts.end() || !(it->second.box == box)) {
+            FittedText f = fitText(box);
+            it = texts.insert_or_assign(node, TextEntry{std::move(box), std::move(f), serial}).first;
         }
         it->second.lastUse = serial;
         return it->second.fitted;
@@ -327,7 +327,7 @@ struct Renderer::Impl {
 
     void drawOwn(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
         if (auto* tf = dynamic_cast<const TextField*>(&node)) {
-            const FittedText& f = text(&node, specOf(*tf));
+            const FittedText& f = text(&node, textBoxOf(*tf));
             drawFitted(cr, f, tf->format().color, alpha, tf->width, tf->height);
             return;
         }
@@ -378,11 +378,11 @@ struct Renderer::Impl {
             setColour(cr, 0x4A2372, alpha);
             cairo_stroke(cr);
         }
-        TextSpec spec = checkBoxLabelSpec(cb);
-        if (spec.text.empty()) return;
+        TextBox box = checkBoxLabelBox(cb);
+        if (box.text.empty()) return;
         cairo_save(cr);
         cairo_translate(cr, checkBoxLabelX(cb), 0);
-        drawFitted(cr, text(&cb, std::move(spec)), cb.labelFormat().color, alpha,
+        drawFitted(cr, text(&cb, std::move(box)), cb.labelFormat().color, alpha,
                    cb.width - checkBoxLabelX(cb), cb.boxSize);
         cairo_restore(cr);
     }

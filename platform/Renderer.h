@@ -17,7 +17,7 @@ class Library;
 // What a text field shows, measured with the same layout code that draws it, so that "fits"
 // means what the player sees.
 struct TextMeasure {
-    double width = 0, height = 0; // ink-free logical size of the laid-out text, in local units
+    double width = 0, height = 0; // logical size of the laid-out text, in the field's units
     int unknownGlyphs = 0;        // glyphs no installed font could show
     double fittedSize = 0;        // the font size drawn (below the format's size when shrunk)
     bool fits = true;             // the text at fittedSize lies inside the box

@@ -79,6 +79,9 @@ void Tweens::finishRun(TweenId id) {
     }
     t.forward = !t.forward;
     t.start = sched_.now() + t.opt.repeatDelayMs;
+    // A paused tween wants no frames, so the clock would sleep through the next run to its
+    // end timer: wake it when the pause is over so that the frames of the run are drawn.
+    if (t.opt.repeatDelayMs > 0) sched_.setTimeout(t.owner, t.opt.repeatDelayMs, [] {});
     scheduleEnd(id);
 }
 

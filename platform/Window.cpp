@@ -9,6 +9,7 @@
 #include "platform/Stage.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -71,7 +72,8 @@ class Loop {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(sdl_.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
             SDL_GetWindowSize(sdl_.window, &w, &h);
-        w = std::max(1, w), h = std::max(1, h);
+        // The same clamp as the renderer's, so that texture and pixels always match.
+        w = std::clamp(w, 1, 8192), h = std::clamp(h, 1, 8192);
         // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
         sdl_.texture =
             SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

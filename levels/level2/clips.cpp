@@ -83,7 +83,7 @@ class Head : public SceneClip {
 
 // A gargoyle close-up: a glass eye in its socket, then two taps open the jaw on a coin.
 class Gargoyle : public SceneClip {
-public:
+  public:
     Gargoyle(int t, std::string button, std::string openFlag, std::string coin)
         : t_(t), button_(std::move(button)), open_(std::move(openFlag)), coin_(std::move(coin)) {}
     void created() override {
@@ -104,7 +104,7 @@ public:
         });
     }
 
-private:
+  private:
     int t_;
     std::string button_, open_, coin_;
 };
@@ -112,7 +112,7 @@ private:
 // A target whose animation runs to a last frame that offers items; `copy` is the second
 // view of the same object, with no target.
 class Revealer : public SceneClip {
-public:
+  public:
     Revealer(int t, int last, std::vector<std::string> things, bool copy)
         : t_(t), last_(last), things_(std::move(things)), copy_(copy) {}
     void created() override {
@@ -125,12 +125,13 @@ public:
         if (!copy_) addFrameScript(2, [this] { animate(last_); });
         addFrameScript(last_, [this] {
             stop();
-            for (auto& t : things_) pickup(t);
+            for (auto& t : things_)
+                pickup(t);
             reveal();
         });
     }
 
-protected:
+  protected:
     virtual void reveal() {}
     int t_, last_;
     std::vector<std::string> things_;
@@ -139,7 +140,7 @@ protected:
 
 // The spirit altar: the full jar frees its spirits, and the lamp above lights.
 class Place8 : public Revealer {
-public:
+  public:
     explicit Place8(bool copy) : Revealer(8, 5, {}, copy) {}
     void reveal() override {
         if (copy_) return;
@@ -151,7 +152,7 @@ public:
 // The wall safe: the dial (item 20) opens the outer door, the key (item 12) the inner one,
 // which the player turns; the music box (item 1) rests inside.
 class Place9 : public SceneClip {
-public:
+  public:
     explicit Place9(bool copy) : copy_(copy) {}
     void created() override {
         addFrameScript(1, [this] {
@@ -177,7 +178,7 @@ public:
         });
     }
 
-private:
+  private:
     bool copy_;
 };
 
@@ -318,8 +319,10 @@ class Panel : public SceneClip {
             auto* l = level();
             if (!l) return;
             for (auto& c : children()) {
-                if (c->name.rfind("hitstobj", 0) == 0) l->wireTarget(c);
-                else if (c->name.rfind("thing", 0) == 0) l->wirePickup(c);
+                if (c->name.rfind("hitstobj", 0) == 0)
+                    l->wireTarget(c);
+                else if (c->name.rfind("thing", 0) == 0)
+                    l->wirePickup(c);
             }
         });
     }
@@ -327,10 +330,10 @@ class Panel : public SceneClip {
 
 // Panel contents mirror their state onto the container's inventory picture.
 class Content : public SceneClip {
-public:
+  public:
     Content(int item, std::string part) : item_(item), part_(std::move(part)) {}
 
-protected:
+  protected:
     void state(int f, std::function<void()> extra = {}) {
         addFrameScript(f, [this, f, extra] {
             stop();
@@ -344,7 +347,7 @@ protected:
 
 // The music box: item 15 winds it, and its tune starts the ending.
 class Objj1 : public Content {
-public:
+  public:
     Objj1() : Content(1, "obj1") {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
@@ -357,7 +360,7 @@ public:
 
 // The jewel casket: the gold key (22), then a moonstone; the gate key (9) inside.
 class Objj2 : public Content {
-public:
+  public:
     Objj2() : Content(2, "obj2") {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
@@ -369,7 +372,7 @@ public:
 
 // The book: its clasp opens with a tap; the ruby heart (19) in its hollow gives the key (12).
 class Objj3 : public Content {
-public:
+  public:
     Objj3() : Content(3, "obj3") {}
     void created() override {
         addFrameScript(1, [this] {
@@ -384,7 +387,7 @@ public:
 
 // The reliquary: key (28), feather (26), bone (27) and a moonstone open it on the candle (13).
 class Objj5 : public Content {
-public:
+  public:
     Objj5() : Content(5, "obj5") {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
@@ -398,7 +401,7 @@ public:
 
 // The coin coffer: two gold coins (17, 23) open it on the crank (25).
 class Objj7 : public Content {
-public:
+  public:
     Objj7() : Content(24, "obj24") {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
@@ -409,7 +412,7 @@ public:
 
 // The porcelain doll: a tap opens her chest on the ruby heart (19).
 class Objj8 : public Content {
-public:
+  public:
     Objj8() : Content(29, "obj29") {}
     void created() override {
         addFrameScript(1, [this] {
@@ -427,22 +430,29 @@ const bool registered = [] {
     registerAs<Head>("level2_head");
     registerAs("level2_place3", [] { return std::make_shared<Gargoyle>(3, "zs2", "open1", "thing17"); });
     registerAs("level2_place4", [] { return std::make_shared<Gargoyle>(4, "zs1", "open2", "thing23"); });
-    registerAs("level2_place5", [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, false); });
-    registerAs("level2_view5", [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, true); });
+    registerAs("level2_place5",
+               [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, false); });
+    registerAs("level2_view5",
+               [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, true); });
     registerAs("level2_place6", [] {
         return std::make_shared<Revealer>(
-            6, 5, std::vector<std::string>{"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"}, false);
+            6, 5, std::vector<std::string>{"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"},
+            false);
     });
-    registerAs("level2_place7", [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, false); });
-    registerAs("level2_view7", [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, true); });
+    registerAs("level2_place7",
+               [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, false); });
+    registerAs("level2_view7",
+               [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, true); });
     registerAs("level2_place8", [] { return std::make_shared<Place8>(false); });
     registerAs("level2_view8", [] { return std::make_shared<Place8>(true); });
     registerAs("level2_place9", [] { return std::make_shared<Place9>(false); });
     registerAs("level2_view9", [] { return std::make_shared<Place9>(true); });
     registerAs<ThreeTap>("level2_threetap");
     registerAs<Holder>("level2_holder");
-    for (const char* g : {"level2_ghost1", "level2_ghost2", "level2_ghost3", "level2_ghost4"}) registerAs<Ghost>(g);
-    for (const char* g : {"level2_gh1", "level2_gh2", "level2_gh3", "level2_gh4"}) registerAs<Gh>(g);
+    for (const char* g : {"level2_ghost1", "level2_ghost2", "level2_ghost3", "level2_ghost4"})
+        registerAs<Ghost>(g);
+    for (const char* g : {"level2_gh1", "level2_gh2", "level2_gh3", "level2_gh4"})
+        registerAs<Gh>(g);
     registerAs<Man>("level2_man");
     registerAs<Door>("level2_door");
     registerAs<Still>("level2_li");

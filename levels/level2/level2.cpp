@@ -43,7 +43,7 @@ UseRule when(UseRule r, std::function<bool(const LevelBase&)> c) {
 // jar on a caught ghost would push the jar past its last picture and lose target 8.
 UseRule ghostRule(int k) {
     int t = 20 + k;
-    std::vector<std::function<bool(const LevelBase&)>> conds{[](const LevelBase&) { return true; }};
+    std::vector<std::function<bool(const LevelBase&)>> conds{flagNot("use" + std::to_string(t))};
     if (k > 1) conds.push_back(flagIs("use" + std::to_string(t - 1)));
     UseRule r = rule({21}, t, "use" + std::to_string(t), "ghost" + std::to_string(k) + ".gh", 21);
     r.when = allOf(std::move(conds));
@@ -175,7 +175,8 @@ void level2::setupLevel() {
     auto pickups = [this](const std::string& label, std::string parent, std::vector<int> ns) {
         addFrameScript(label, [this, parent, ns] {
             sceneEntry(parent);
-            for (int n : ns) wirePickup(getChildByName("thing" + std::to_string(n)));
+            for (int n : ns)
+                wirePickup(getChildByName("thing" + std::to_string(n)));
         });
     };
     pickups("zoom5", "bg1", {16});
@@ -246,8 +247,8 @@ void level2::afterSelect(int n) {
     overSpot_ = false;
     if (!open[20 + k])
         if (auto d = getChildByName("d" + std::to_string(k))) {
-            void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2, &level2::overFun3,
-                                               &level2::overFun4};
+            void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2,
+                                               &level2::overFun3, &level2::overFun4};
             void (level2::*outs[])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
                                               &level2::outFun4};
             d->on(EventType::PointerOver, this, overs[k]);
@@ -266,8 +267,10 @@ void level2::dragMove(Event& e) {
     bool over = d && d->shownOnStage() && d->hitDeep({e.stageX, e.stageY});
     if (over == overSpot_) return;
     overSpot_ = over;
-    if (over) overFun(k);
-    else outFun(k);
+    if (over)
+        overFun(k);
+    else
+        outFun(k);
 }
 
 void level2::overFun(int k) {
@@ -284,8 +287,10 @@ void level2::outFun(int k) {
 void level2::unwireSpot(int k) {
     auto d = getChildByName("d" + std::to_string(k));
     if (!d) return;
-    void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2, &level2::overFun3, &level2::overFun4};
-    void (level2::*outs[])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3, &level2::outFun4};
+    void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2, &level2::overFun3,
+                                       &level2::overFun4};
+    void (level2::*outs[])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
+                                      &level2::outFun4};
     d->off(EventType::PointerOver, this, overs[k]);
     d->off(EventType::PointerOut, this, outs[k]);
 }
@@ -313,8 +318,10 @@ void level2::itemfuns1(Event&) {
     it->mouseChildren = true;
     auto d = getChildByName("d" + std::to_string(k));
     bool hit = roomOf(sceneLabel()) == k && !open[20 + k] && d && d->shownOnStage() && d->hitTestObject(*it);
-    if (hit) drop(k);
-    else resetpos();
+    if (hit)
+        drop(k);
+    else
+        resetpos();
     if (open[21] && open[22] && open[23] && open[24]) {
         it->hide();
         removeItem(13);
@@ -342,7 +349,7 @@ void level2::homeItem13() {
     it->setScale(1);
     it->setRotation(0);
     if (int s = items.size() > 13 ? items[13].refid : 0)
-        if (auto sl = slot(s); sl && false) it->setPosition(sl->x(), sl->y()); else it->setPosition(dragX, dragY);
+        if (auto sl = slot(s)) it->setPosition(sl->x(), sl->y());
 }
 
 void level2::resetpos() {

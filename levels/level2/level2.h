@@ -11,7 +11,7 @@
 namespace fd {
 
 class level2 : public LevelBase {
-public:
+  public:
     level2();
 
     // --- navigation (click handlers of the fixed hotspots)
@@ -63,13 +63,13 @@ public:
 
     const std::vector<UseRule>& useRules() const override;
 
-protected:
+  protected:
     void setupLevel() override;
     void afterSelect(int n) override;
     std::optional<std::string> contentField(const std::string& name) const override;
     void onRemovedFromStage() override;
 
-private:
+  private:
     void dragMove(Event&);
     void drop(int k);
     void endDragHandling();

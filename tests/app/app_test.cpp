@@ -7,8 +7,8 @@
 #include "platform/HouseAds.h"
 #include "platform/SdlAppHost.h"
 #include "platform/SdlSound.h"
-#include "platform/SystemUrls.h"
 #include "platform/Services.h"
+#include "platform/SystemUrls.h"
 #include "support/ScriptGame.h"
 
 #include <cstdlib>

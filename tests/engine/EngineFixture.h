@@ -22,7 +22,7 @@ using namespace fd;
 
 // The real shell, counting what the level asks of it.
 class SpyShell : public Mainclass {
-public:
+  public:
     int scores[8] = {}, incs = 0, ads = 0;
     std::vector<std::pair<std::string, double>> screens;
 
@@ -46,7 +46,7 @@ public:
 
 // A target used once: frame 1 waits for target T, frame 2 is the used state.
 class PairClip : public SceneClip {
-public:
+  public:
     explicit PairClip(int t) : t_(t) {}
     void created() override {
         addFrameScript(1, [this] {
@@ -56,13 +56,13 @@ public:
         });
     }
 
-private:
+  private:
     int t_;
 };
 
 // Target 5: a use shows frame 2, two timed steps to frame 4, which offers item 27.
 class TimedClip : public SceneClip {
-public:
+  public:
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -76,20 +76,21 @@ public:
 
 // Target 14 takes items 23, 24, 25 in this order (frames 2, 3, 4).
 class OrderClip : public SceneClip {
-public:
+  public:
     void created() override {
         addFrameScript(1, [this] {
             stop();
             target("hitstobj14");
             restore({{"use14", 2}, {"use15", 3}, {"use16", 4}});
         });
-        for (int f = 2; f <= 3; ++f) addFrameScript(f, [this] { target("hitstobj14"); });
+        for (int f = 2; f <= 3; ++f)
+            addFrameScript(f, [this] { target("hitstobj14"); });
     }
 };
 
 // The exit: frame 2 starts the hand-off.
 class DoorClip : public SceneClip {
-public:
+  public:
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -102,7 +103,7 @@ public:
 
 // Panel 3's content: a tap opens it and mirrors that onto item 3's picture.
 class KeepClip : public SceneClip {
-public:
+  public:
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -114,7 +115,7 @@ public:
 
 // Panel 2's content: target 12 animates inside the open panel, under the panel's blocker.
 class PanelAnimClip : public SceneClip {
-public:
+  public:
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -126,31 +127,70 @@ public:
 
 // Panel 1 holds item 9 (the pick-up holder pattern).
 class HolderPanel : public SceneClip {
-public:
-    void created() override { addFrameScript(1, [this] { pickup("thing9"); }); }
+  public:
+    void created() override {
+        addFrameScript(1, [this] { pickup("thing9"); });
+    }
 };
 
 class TestLevel : public LevelBase {
-public:
+  public:
     TestLevel() : LevelBase(4) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
     const std::vector<UseRule>& useRules() const override { return rules_; }
     void zsssfun90(Event&) { showScene("zoom90"); }
 
-protected:
+  protected:
     void setupLevel() override {
         using M = UseRule::Move;
         rules_ = {
-            {.items = {21, 22}, .target = 3, .setFlag = "use3", .host = "place3", .move = M::ToFrame, .frame = 2},
-            {.items = {21, 22}, .target = 6, .setFlag = "use6", .host = "place6", .move = M::ToFrame, .frame = 2},
-            {.items = {26}, .target = 5, .setFlag = "use5", .host = "place5", .move = M::ToFrame, .frame = 2, .ad = true},
-            {.items = {23}, .target = 14, .setFlag = "use14", .host = "place14", .move = M::ToFrame, .frame = 2},
-            {.items = {24}, .target = 14, .when = flagIs("use14"), .setFlag = "use15", .host = "place14", .move = M::NextFrame},
-            {.items = {25}, .target = 14, .when = flagIs("use15"), .setFlag = "use16", .host = "place14", .move = M::ToFrame, .frame = 4},
+            {.items = {21, 22},
+             .target = 3,
+             .setFlag = "use3",
+             .host = "place3",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {21, 22},
+             .target = 6,
+             .setFlag = "use6",
+             .host = "place6",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {26},
+             .target = 5,
+             .setFlag = "use5",
+             .host = "place5",
+             .move = M::ToFrame,
+             .frame = 2,
+             .ad = true},
+            {.items = {23},
+             .target = 14,
+             .setFlag = "use14",
+             .host = "place14",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {24},
+             .target = 14,
+             .when = flagIs("use14"),
+             .setFlag = "use15",
+             .host = "place14",
+             .move = M::NextFrame},
+            {.items = {25},
+             .target = 14,
+             .when = flagIs("use15"),
+             .setFlag = "use16",
+             .host = "place14",
+             .move = M::ToFrame,
+             .frame = 4},
             // A bin that uses up items 9 to 18, and item 20 together with item 19.
             {.items = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, .target = 7},
             {.items = {20}, .target = 7, .after = [](LevelBase& l) { l.removeItem(19); }},
-            {.items = {30}, .target = 12, .setFlag = "use12", .host = "panel2.objj", .move = M::ToFrame, .frame = 2},
+            {.items = {30},
+             .target = 12,
+             .setFlag = "use12",
+             .host = "panel2.objj",
+             .move = M::ToFrame,
+             .frame = 2},
             {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
         };
         addFrameScript("bg1", [this] { mainViewEntry(); });
@@ -164,21 +204,23 @@ protected:
         });
         addFrameScript("zoom5", [this] {
             sceneEntry("bg1");
-            for (int n = 1; n <= 32; ++n) wirePickup(getChildByName("thing" + std::to_string(n)));
+            for (int n = 1; n <= 32; ++n)
+                wirePickup(getChildByName("thing" + std::to_string(n)));
         });
         addFrameScript("zoom8", [this] {
             sceneEntry("bg1");
-            for (int p = 1; p <= 3; ++p) wirePiece(getChildByName("piece" + std::to_string(p)));
+            for (int p = 1; p <= 3; ++p)
+                wirePiece(getChildByName("piece" + std::to_string(p)));
         });
         addFrameScript("zoom90", [this] { sceneEntry("zoom4"); });
     }
 
-private:
+  private:
     std::vector<UseRule> rules_;
 };
 
 class EngineTest : public GameTest {
-protected:
+  protected:
     EngineTest() {
         scope("Mainclass", [] { return std::make_shared<SpyShell>(); });
         scope("level4", [] { return std::make_shared<TestLevel>(); });
@@ -194,7 +236,8 @@ protected:
     ~EngineTest() override {
         drv.reset();
         game.reset();
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Library::replaceClass(it->first, it->second);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            Library::replaceClass(it->first, it->second);
     }
     // Boots the game and plays to the game screen of level 4: past the loading screen, play,
     // the level button; then the level's first startGame.
@@ -226,7 +269,8 @@ protected:
     // Picks up items from the pick-up scene and comes back to the main view.
     void pickUp(std::initializer_list<int> items) {
         go("hit2");
-        for (int n : items) tap("thing" + std::to_string(n));
+        for (int n : items)
+            tap("thing" + std::to_string(n));
         tap("back_btn");
         wait(20); // the main view's startGame step
     }
@@ -242,8 +286,10 @@ protected:
     SpyShell* fake = nullptr;
     TestLevel* level = nullptr;
 
-private:
-    void scope(const std::string& cls, Library::Factory f) { saved_.emplace_back(cls, Library::replaceClass(cls, std::move(f))); }
+  private:
+    void scope(const std::string& cls, Library::Factory f) {
+        saved_.emplace_back(cls, Library::replaceClass(cls, std::move(f)));
+    }
     std::vector<std::pair<std::string, Library::Factory>> saved_;
 };
 

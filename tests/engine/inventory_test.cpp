@@ -83,8 +83,10 @@ TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
 
 TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
     go("hit2");
-    for (int n = 10; n <= 32; ++n) tap("thing" + std::to_string(n)); // 23 ordinary items ...
-    for (int n = 1; n <= 7; ++n) tap("thing" + std::to_string(n));   // ... and seven containers
+    for (int n = 10; n <= 32; ++n)
+        tap("thing" + std::to_string(n)); // 23 ordinary items ...
+    for (int n = 1; n <= 7; ++n)
+        tap("thing" + std::to_string(n)); // ... and seven containers
     EXPECT_EQ(flag("pos30.objectId"), "7");
     tap("back_btn");
     tap("hit3");
@@ -92,7 +94,8 @@ TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
     EXPECT_EQ(flag("g1"), "true");
     EXPECT_FALSE(shown("piece1"));
     EXPECT_EQ(slotOf(8), 0) << "no slot was free";
-    for (int p = 1; p <= 5; ++p) tap("storagedevice.next_inv");
+    for (int p = 1; p <= 5; ++p)
+        tap("storagedevice.next_inv");
     EXPECT_EQ(flag("scount1"), "5");
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
     EXPECT_NE(drv->tap("storagedevice.next_inv"), "") << "covered on the last page";
@@ -161,7 +164,8 @@ TEST_F(EngineTest, ACountedItemIsPlacedByItsFirstPieceAndOpensOnceComplete) {
     wait(700); // until it has flown out of the way
     tap("back_btn");
     tap("hit3");
-    for (auto p : {"piece1", "piece2", "piece3"}) EXPECT_FALSE(shown(p)) << p;
+    for (auto p : {"piece1", "piece2", "piece3"})
+        EXPECT_FALSE(shown(p)) << p;
     // Level 4's pick-up hook: taking item 18 hides the first piece picture, once.
     tap("back_btn");
     pickUp({18});

@@ -7,11 +7,11 @@ using namespace efx;
 namespace {
 
 class BareLevel : public LevelBase {
-public:
+  public:
     explicit BareLevel(int n) : LevelBase(n) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
 
-protected:
+  protected:
     void setupLevel() override {
         addFrameScript("bg1", [this] { mainViewEntry(); });
         addFrameScript("zoom4", [this] { sceneEntry("bg1"); });
@@ -19,7 +19,7 @@ protected:
 };
 
 class LevelStepsTest : public GameTest {
-protected:
+  protected:
     void start(int n) {
         old_ = Library::replaceClass("EFxLevel3", [n] { return std::make_shared<BareLevel>(n); });
         GameOptions opt;
@@ -47,7 +47,7 @@ protected:
     }
     std::shared_ptr<BareLevel> level;
 
-private:
+  private:
     Library::Factory old_;
 };
 

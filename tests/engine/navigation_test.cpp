@@ -30,7 +30,9 @@ TEST_F(EngineTest, TenReEntriesLeaveOneHandlerPerControl) {
         ASSERT_TRUE(o) << path;
         EXPECT_EQ(o->listenerCount(EventType::PointerDown), 1u) << path;
     };
-    for (auto p : {"back_btn", "storagedevice.next_inv", "storagedevice.prev_inv", "hit1", "storagedevice.stobj9"}) one(p);
+    for (auto p :
+         {"back_btn", "storagedevice.next_inv", "storagedevice.prev_inv", "hit1", "storagedevice.stobj9"})
+        one(p);
     // One tap, one step: into the close-up and one back out of it.
     tap("hit1");
     tap("zs90");
@@ -42,7 +44,8 @@ TEST_F(EngineTest, TenReEntriesLeaveOneHandlerPerControl) {
 
 TEST_F(EngineTest, TheFirstStartGameStartsTheTimerAndDisablesBothArrows) {
     EXPECT_EQ(flag("gamestart"), "true");
-    for (auto a : {"storagedevice.next_inv", "storagedevice.prev_inv"}) EXPECT_DOUBLE_EQ(drv->find(a)->alpha(), 0.58) << a;
+    for (auto a : {"storagedevice.next_inv", "storagedevice.prev_inv"})
+        EXPECT_DOUBLE_EQ(drv->find(a)->alpha(), 0.58) << a;
     EXPECT_TRUE(shown("storagedevice.nhit"));
     EXPECT_TRUE(shown("storagedevice.phit"));
     wait(3000);

@@ -35,7 +35,8 @@ TEST_F(EngineTest, ATargetTakesItsItemsOnlyInTheirOrder) {
         int item;
         const char* expectFrame;
         bool taken;
-    } tries[] = {{25, "1", false}, {24, "1", false}, {23, "2", true}, {25, "2", false}, {24, "3", true}, {25, "4", true}};
+    } tries[] = {{25, "1", false}, {24, "1", false}, {23, "2", true},
+                 {25, "2", false}, {24, "3", true},  {25, "4", true}};
     for (auto& t : tries) {
         SCOPED_TRACE("item " + std::to_string(t.item));
         select(t.item);

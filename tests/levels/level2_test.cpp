@@ -16,7 +16,7 @@ using namespace fd;
 namespace {
 
 class Level2Test : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameOptions opt;
         opt.ads = "none";
@@ -94,8 +94,10 @@ protected:
 
 TEST_F(Level2Test, TheGateOpensTheRestOfTheHallAndItStaysOpen) {
     auto closedView = [&] {
-        for (int i = 1; i <= 4; ++i) EXPECT_TRUE(shown("hit" + std::to_string(i))) << i;
-        for (const char* h : {"hit5", "hit6", "hit7", "hit8", "next1", "next2"}) EXPECT_FALSE(shown(h)) << h;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_TRUE(shown("hit" + std::to_string(i))) << i;
+        for (const char* h : {"hit5", "hit6", "hit7", "hit8", "next1", "next2"})
+            EXPECT_FALSE(shown(h)) << h;
     };
     auto openView = [&] {
         for (const char* h : {"hit1", "hit2", "hit3", "hit5", "hit6", "hit7", "hit8", "next1", "next2"})
@@ -164,7 +166,8 @@ TEST_F(Level2Test, ThingsSeenFromAfarAreTakenOnlyUpClose) {
     }
     for (const char* s : {"zoom13", "zoom17"}) {
         L->showScene(s);
-        for (int n : {5, 7, 8}) EXPECT_FALSE(shown("thing" + std::to_string(n))) << s << " still shows item " << n;
+        for (int n : {5, 7, 8})
+            EXPECT_FALSE(shown("thing" + std::to_string(n))) << s << " still shows item " << n;
     }
 }
 
@@ -392,7 +395,8 @@ TEST_F(Level2Test, TheCandleKeepsItsSlotUntilTheFourthCircle) {
 }
 
 TEST_F(Level2Test, TheCandleComesHomeToItsSlotAsItIsNowWhenTheGhostIsCalled) {
-    for (int n : {10, 13, 11, 3, 15, 26}) give(n);
+    for (int n : {10, 13, 11, 3, 15, 26})
+        give(n);
     toRoom(1);
     Point pageZero = slotPos(2);
     dragCandleTo(centre("d1"));
@@ -403,7 +407,8 @@ TEST_F(Level2Test, TheCandleComesHomeToItsSlotAsItIsNowWhenTheGhostIsCalled) {
     auto candle = L->item(13);
     EXPECT_NEAR(candle->x(), slotPos(2).x, 0.01);
     EXPECT_NEAR(candle->y(), slotPos(2).y, 0.01);
-    EXPECT_FALSE(std::abs(candle->y() - pageZero.y) < 0.01) << "the candle came back onto page 1 over another item";
+    EXPECT_FALSE(std::abs(candle->y() - pageZero.y) < 0.01)
+        << "the candle came back onto page 1 over another item";
     EXPECT_NEAR(candle->scaleX(), 1.0, 1e-9);
 }
 
@@ -479,8 +484,8 @@ TEST_F(Level2Test, TheWalkthroughReachesTheLevelCompleteScreen) {
     std::string store = storeDir + "/walk";
     fs::create_directories(store);
     std::string out = storeDir + "/walk.log";
-    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script + "\" --store \"" +
-                      store + "\" > \"" + out + "\" 2>&1";
+    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
+                      "\" --store \"" + store + "\" > \"" + out + "\" 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream log(out);
     std::stringstream ss;

@@ -18,7 +18,9 @@ protected:
     static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
 
     void bootToTitle() {
-        boot();
+        GameOptions opt;
+        opt.ads = "none"; // no interstitial over the options panel
+        boot(opt);
         wait(LOADING_MS);
         ASSERT_EQ(drv->screen(), "playPage");
     }

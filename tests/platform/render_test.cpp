@@ -308,6 +308,24 @@ TEST_F(RenderTest, EveryLanguageShowsItsTitleAndPlayWithoutMissingGlyphs) {
     EXPECT_GE(unknownGlyphCount("door \xC3\x28 \xFF", "en"), 0);
 }
 
+TEST_F(RenderTest, TheTextsLanguagePicksItsLetterForms) {
+    // Serbian writes the Cyrillic letter be differently from Russian, in the same font.
+    auto t = text("\xD0\xB1", 100, 100, 200, 200, "left", 160);
+    auto shot = [&](const char* lang) {
+        t->setLanguage(lang);
+        draw();
+        std::vector<uint32_t> px;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 100; x < 300; ++x)
+                px.push_back(r.pixel(x, y));
+        return px;
+    };
+    auto ru = shot("ru");
+    EXPECT_TRUE(inkIn(r, {100, 100, 200, 200}).any);
+    EXPECT_NE(shot("sr"), ru);
+    EXPECT_EQ(shot("ru"), ru);
+}
+
 TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     std::vector<std::string> errors;
     setLogSink([&](const std::string& level, const std::string& msg) {

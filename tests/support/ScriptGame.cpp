@@ -52,8 +52,9 @@ class ScriptTestLevel : public MovieClip {
                 store->flush();
             });
             auto drag = getChildByName("drag_mc");
-            onClick(drag, EventType::PointerDown, this, "drag",
-                    [drag] { Runtime::get().stage().startDrag(drag); });
+            onClick(drag, EventType::PointerDown, this, "drag", [weak = std::weak_ptr<DisplayObject>(drag)] {
+                if (auto d = weak.lock()) Runtime::get().stage().startDrag(d);
+            });
             // Dropped wherever the pointer lifts, on it or not.
             Runtime::get().stage().addEventListener(EventType::PointerUp, HandlerKey::named(this, "drop"),
                                                     [](Event&) { Runtime::get().stage().stopDrag(); });

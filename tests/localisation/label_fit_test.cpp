@@ -1,0 +1,148 @@
+// Every text of every screen, in every one of the 33 languages, fits its field at a readable
+// size and shows no missing glyph; label clips show their key's text in the chosen language.
+#include "localisation/LabelClip.h"
+#include "localisation/StringTables.h"
+#include "platform/Library.h"
+#include "platform/Renderer.h"
+#include "platform/TextField.h"
+#include "shell/Mainclass.h"
+#include "support/GameFixture.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace fd;
+
+namespace {
+
+// Shrinking may take a long word down this far and no further: below it a phone screen shows
+// mush. The design area is 1280 by 768, so 15 units are about a 12-point text on a phone.
+constexpr double MIN_READABLE = 15;
+
+void collect(DisplayObject* o, const DisplayObject* skip, std::vector<DisplayObject*>& out) {
+    if (o == skip) return;
+    out.push_back(o);
+    for (auto& c : o->children()) collect(c.get(), skip, out);
+}
+
+std::string pathOf(const DisplayObject* o) {
+    std::string p;
+    for (; o && o->parent() && o->parent()->parent(); o = o->parent()) p = o->name + (p.empty() ? "" : "." + p);
+    return p;
+}
+
+} // namespace
+
+class LabelFitTest : public GameTest {
+protected:
+    static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
+    Mainclass& shell() { return dynamic_cast<Mainclass&>(*game->shellClip()); }
+
+    // Checks every text on the shell's current screen (hidden ones too: they show later).
+    void checkScreen(const std::string& where) {
+        SCOPED_TRACE(languageInfo(shell().strloc).table + std::string(" on ") + where);
+        std::vector<DisplayObject*> all;
+        collect(game->shellClip().get(), drv->find("cont_mc").get(), all);
+        const std::string lang = languageInfo(shell().strloc).bcp47;
+        for (auto* o : all) {
+            if (auto* label = dynamic_cast<LabelClip*>(o)) {
+                auto txt = label->child<TextField>("txt");
+                ASSERT_TRUE(txt) << pathOf(o);
+                std::string key = label->keyForFrame(label->currentFrame());
+                EXPECT_EQ(txt->text(), shell().tables.lookup(shell().strloc, key).value_or("<none>"))
+                    << pathOf(o) << " " << key;
+                EXPECT_EQ(txt->language, lang) << pathOf(o);
+                ++labelsSeen[label->symbol()->name];
+            }
+            if (auto* tf = dynamic_cast<TextField*>(o); tf && !tf->text().empty()) {
+                TextMeasure m = measureText(*tf);
+                std::string what = pathOf(o) + " \"" + tf->text() + "\"";
+                if (!m.fits) problems[what] = "overflows its " + box(tf->width, tf->height) + " box";
+                if (m.unknownGlyphs) problems[what] = std::to_string(m.unknownGlyphs) + " missing glyphs";
+                if (m.fittedSize < std::min(MIN_READABLE, tf->format().size))
+                    problems[what] = "shrinks to " + std::to_string(int(m.fittedSize)) + " in its " +
+                                     box(tf->width, tf->height) + " box";
+                ++fieldsMeasured;
+            }
+            if (auto* cb = dynamic_cast<CheckBox*>(o); cb && !cb->label.empty()) {
+                TextMeasure m = measureCheckBoxLabel(*cb);
+                std::string what = pathOf(o) + " \"" + cb->label + "\"";
+                if (!m.fits) problems[what] = "overflows its check box";
+                if (m.unknownGlyphs) problems[what] = std::to_string(m.unknownGlyphs) + " missing glyphs";
+            }
+        }
+    }
+    static std::string box(double w, double h) { return std::to_string(int(w)) + " by " + std::to_string(int(h)); }
+
+    // A level door of the page on show.
+    void tapALevel() {
+        for (int n = 1; n <= 5; ++n)
+            if (drv->tap("coml.comlevel.levl" + std::to_string(n)).empty()) return;
+        ADD_FAILURE() << "no level door could be tapped";
+    }
+
+    std::map<std::string, std::string> problems; // what -> why, once each
+    std::map<std::string, int> labelsSeen;
+    int fieldsMeasured = 0;
+};
+
+TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
+    namespace fs = std::filesystem;
+    const fs::path shots = fs::temp_directory_path() / "fivedoors-shots";
+    fs::create_directories(shots);
+    const std::set<std::string> shotLanguages = {"ar", "hi", "th", "ja", "ru"};
+
+    GameOptions opt;
+    opt.ads = "none"; // no interstitial over the screens
+    boot(opt);
+    wait(LOADING_MS);
+    ASSERT_EQ(drv->screen(), "playPage");
+    for (int n = 1; n <= LANGUAGE_COUNT; ++n) {
+        ASSERT_EQ(drv->screen(), "playPage");
+        tap("combobox");
+        tap("langbox.lb" + std::to_string(n));
+        ASSERT_EQ(shell().strloc, n);
+        wait(1);
+        checkScreen("the title screen");
+        const std::string lang = languageInfo(n).bcp47;
+        if (shotLanguages.count(lang)) {
+            EXPECT_TRUE(renderStageToPng(game->stage(), (shots / ("title_" + lang + ".png")).string()));
+        }
+
+        tap("play_btn");
+        wait(1);
+        checkScreen("the level select screen");
+        tapALevel();
+        wait(100);
+        tap("options");
+        wait(600);
+        checkScreen("the options panel");
+        tap("optionsPanel.sound");
+        wait(1);
+        checkScreen("the options panel, muted");
+        tap("optionsPanel.sound");
+        wait(1);
+        for (int lev = 1; lev <= 5; ++lev) {
+            shell().lev = lev;
+            shell().gotoScreen("escapepage");
+            wait(1);
+            checkScreen("the level-complete screen of level " + std::to_string(lev));
+            shell().gotoScreen("scorepage");
+            wait(20);
+            checkScreen("the totals screen");
+        }
+        tap("nextbtnn1");
+        wait(1);
+        checkScreen("the final screen");
+        tap("Again_btn");
+        wait(1);
+    }
+    std::string list;
+    for (const auto& [what, why] : problems) list += "\n  " + what + ": " + why;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not show well:" << list;
+    // Every label symbol was met on some screen.
+    for (const auto& e : LabelClip::entries()) EXPECT_GT(labelsSeen[e.symbol], 0) << e.symbol << " is on no screen";
+    RecordProperty("fieldsMeasured", fieldsMeasured);
+}
