@@ -1,6 +1,7 @@
 #include "localisation/LabelClip.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
+#include "platform/Renderer.h"
 #include "platform/TextField.h"
 #include "shell/contract.h"
 
@@ -22,7 +23,8 @@ std::string LabelClip::keyForFrame(int frame) const {
 }
 
 void LabelClip::created() {
-    for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this] { shown(); });
+    for (int f = 1; f <= totalFrames(); ++f)
+        addFrameScript(f, [this] { shown(); });
 }
 
 void LabelClip::shown() {
@@ -61,6 +63,21 @@ void LabelClip::fill() {
     }
     txt->setText(*shell->commanString2);
     txt->setLanguage(shell->textLanguage());
+    fitLines(*txt);
+}
+
+// A translation too long for one line of its field would shrink until it can hardly be read:
+// such a text goes onto more lines when that shows it clearly larger.
+void LabelClip::fitLines(TextField& txt) {
+    if (!layoutWrap_) layoutWrap_ = txt.wrap;
+    if (*layoutWrap_ || !txt.shrinkToFit) return;
+    txt.wrap = false;
+    TextMeasure oneLine = measureText(txt);
+    if (oneLine.fittedSize >= txt.format().size * 0.75) return;
+    txt.wrap = true;
+    TextMeasure lines = measureText(txt);
+    if (!lines.fits || lines.fittedSize < oneLine.fittedSize * 1.2) txt.wrap = false;
+    touch();
 }
 
 const std::vector<LabelClip::Entry>& LabelClip::entries() {

@@ -3,13 +3,16 @@
 // asks the shell for the text of its key in the current language.
 #include "platform/MovieClip.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fd {
 
+class TextField;
+
 class LabelClip : public MovieClip {
-public:
+  public:
     // One key per frame (the last one holds for any further frames). An empty key means the
     // level-complete label, whose key is built from the shell's current level when shown.
     explicit LabelClip(std::vector<std::string> keys);
@@ -26,14 +29,16 @@ public:
     // Registers LabelClip for every label symbol (done once at start-up; safe to repeat).
     static void registerAll();
 
-protected:
+  protected:
     void created() override;
 
-private:
+  private:
     void shown();
     void fill();
+    void fitLines(TextField& txt);
 
     std::vector<std::string> keys_;
+    std::optional<bool> layoutWrap_; // whether the layout itself asked for wrapping
 };
 
 } // namespace fd

@@ -32,8 +32,13 @@ GamesPanel::GamesPanel() {
 void GamesPanel::frame1() {
     movePanVar = false;
     linkArray[0].clear();
-    for (lk = 1; lk <= LINK_COUNT; ++lk)
-        linkArray[size_t(lk)] = config().moreGame(lk);
+    try {
+        for (lk = 1; lk <= LINK_COUNT; ++lk)
+            linkArray[size_t(lk)] = config().moreGame(lk);
+    } catch (const ConfigError& e) {
+        // Without its addresses the panel still scrolls; its buttons open nothing.
+        logError(std::string("more-games panel: ") + e.what());
+    }
 
     auto up = getChildByName("up_mc"), down = getChildByName("down_mc");
     if (up) up->on(EventType::PointerDown, this, &GamesPanel::upFun);

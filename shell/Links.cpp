@@ -31,7 +31,10 @@ void Mainclass::rateFun() {
 void Mainclass::ratefun2(Event&) { rateFun(); }
 
 void Mainclass::rateCallFun() {
-    if (auto r = getChildByName("Rate_mc")) r->on(EventType::Click, this, &Mainclass::ratefun2);
+    if (auto r = getChildByName("Rate_mc")) {
+        r->setHandCursor(true);
+        r->on(EventType::Click, this, &Mainclass::ratefun2);
+    }
 }
 
 void Mainclass::decorefun(Event&) {

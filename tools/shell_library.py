@@ -226,7 +226,7 @@ def shell():
     S["Flag"] = sym(frames=33, labels={fl: i for i, fl in enumerate(FLAGS, start=1)},
                     items=[art(f"ui_flag_{fl}", 0, 0, 60, 40, frames=i) for i, fl in enumerate(FLAGS, start=1)])
     S["LangCombo"] = sym(items=[art("shell_combo", 0, 0, 300, 64), clip("flag", "Flag", 14, 12),
-                                text("txt", 84, 10, 176, 44, 28, CREAM, "left", value="english")])
+                                text("txt", 84, 10, 164, 44, 28, CREAM, "left", value="english")])
     rows = [roundrect(0, 0, 472, 664, "#140a22", 18, 0.94, stroke="#d8b25a", strokeWidth=2)]
     for n in range(1, 34):
         col, row = (0, n - 1) if n <= 17 else (1, n - 18)

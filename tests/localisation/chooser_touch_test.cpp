@@ -13,7 +13,7 @@ using nlohmann::json;
 namespace {
 
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     bool has(const std::string& k) const override { return data.count(k) != 0; }
     std::optional<json> get(const std::string& k) const override {
         auto it = data.find(k);
@@ -21,7 +21,8 @@ public:
     }
     void set(const std::string& k, const json& v) override { pending[k] = v; }
     bool flush() override {
-        for (auto& [k, v] : pending) data[k] = v;
+        for (auto& [k, v] : pending)
+            data[k] = v;
         pending.clear();
         return true;
     }
@@ -39,48 +40,50 @@ Point rowPoint(int n, double dx) {
 
 std::string library() {
     json flagLabels = json::object();
-    for (int i = 1; i <= LANGUAGE_COUNT; ++i) flagLabels[languageInfo(i).flagLabel] = i;
+    for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+        flagLabels[languageInfo(i).flagLabel] = i;
     json rows = json::array();
     rows.push_back({{"shape", "rect"}, {"w", 3 * ROW_W}, {"h", 11 * ROW_H}, {"fill", "#202040"}});
     for (int n = 1; n <= LANGUAGE_COUNT; ++n) {
         int col = (n - 1) / 11, r = (n - 1) % 11;
-        rows.push_back({{"name", "lb" + std::to_string(n)}, {"symbol", "Row"}, {"x", col * ROW_W}, {"y", r * ROW_H}});
+        rows.push_back(
+            {{"name", "lb" + std::to_string(n)}, {"symbol", "Row"}, {"x", col * ROW_W}, {"y", r * ROW_H}});
     }
     json text = {{"w", 100}, {"h", ROW_H}, {"size", 16}};
-    json lib = {{"symbols",
-                 {{"Flag",
-                   {{"frames", LANGUAGE_COUNT},
-                    {"labels", flagLabels},
-                    {"items", {{{"shape", "rect"}, {"w", 28}, {"h", ROW_H}, {"fill", "#aa3333"}}}}}},
-                  {"Row",
-                   {{"items",
-                     {{{"shape", "rect"}, {"w", ROW_W}, {"h", ROW_H}, {"fill", "#303060"}},
-                      {{"name", "flag"}, {"symbol", "Flag"}},
-                      {{"name", "txt"}, {"x", 30}, {"text", text}}}}}},
-                  {"Box",
-                   {{"items",
-                     {{{"shape", "rect"}, {"w", 240}, {"h", 50}, {"fill", "#303060"}},
-                      {{"name", "flag"}, {"symbol", "Flag"}, {"x", 10}, {"y", 10}},
-                      {{"name", "txt"}, {"x", 50}, {"text", {{"w", 180}, {"h", 50}, {"size", 20}}}}}}}},
-                  {"List", {{"items", rows}}},
-                  {"RateBadge",
-                   {{"frames", LANGUAGE_COUNT}, {"items", {{{"shape", "rect"}, {"w", 80}, {"h", 80}}}}}},
-                  {"RateButton", {{"items", {{{"name", "Rate"}, {"symbol", "RateBadge"}}}}}},
-                  {"Play", {{"items", {{{"shape", "rect"}, {"w", 200}, {"h", 100}}}}}},
-                  {"Title",
-                   {{"items",
-                     {{{"shape", "rect"}, {"w", 1280}, {"h", 768}, {"fill", "#101020"}},
-                      {{"name", "play_btn"}, {"symbol", "Play"}, {"x", 540}, {"y", 500}},
-                      {{"name", "Rate_mc"}, {"symbol", "RateButton"}, {"x", 40}, {"y", 600}},
-                      {{"name", "combobox"}, {"symbol", "Box"}, {"x", BOX_X}, {"y", BOX_Y}},
-                      {{"name", "langbox"}, {"symbol", "List"}, {"x", LIST_X}, {"y", LIST_Y}}}}}}}}};
+    json lib = {
+        {"symbols",
+         {{"Flag",
+           {{"frames", LANGUAGE_COUNT},
+            {"labels", flagLabels},
+            {"items", {{{"shape", "rect"}, {"w", 28}, {"h", ROW_H}, {"fill", "#aa3333"}}}}}},
+          {"Row",
+           {{"items",
+             {{{"shape", "rect"}, {"w", ROW_W}, {"h", ROW_H}, {"fill", "#303060"}},
+              {{"name", "flag"}, {"symbol", "Flag"}},
+              {{"name", "txt"}, {"x", 30}, {"text", text}}}}}},
+          {"Box",
+           {{"items",
+             {{{"shape", "rect"}, {"w", 240}, {"h", 50}, {"fill", "#303060"}},
+              {{"name", "flag"}, {"symbol", "Flag"}, {"x", 10}, {"y", 10}},
+              {{"name", "txt"}, {"x", 50}, {"text", {{"w", 180}, {"h", 50}, {"size", 20}}}}}}}},
+          {"List", {{"items", rows}}},
+          {"RateBadge", {{"frames", LANGUAGE_COUNT}, {"items", {{{"shape", "rect"}, {"w", 80}, {"h", 80}}}}}},
+          {"RateButton", {{"items", {{{"name", "Rate"}, {"symbol", "RateBadge"}}}}}},
+          {"Play", {{"items", {{{"shape", "rect"}, {"w", 200}, {"h", 100}}}}}},
+          {"Title",
+           {{"items",
+             {{{"shape", "rect"}, {"w", 1280}, {"h", 768}, {"fill", "#101020"}},
+              {{"name", "play_btn"}, {"symbol", "Play"}, {"x", 540}, {"y", 500}},
+              {{"name", "Rate_mc"}, {"symbol", "RateButton"}, {"x", 40}, {"y", 600}},
+              {{"name", "combobox"}, {"symbol", "Box"}, {"x", BOX_X}, {"y", BOX_Y}},
+              {{"name", "langbox"}, {"symbol", "List"}, {"x", LIST_X}, {"y", LIST_Y}}}}}}}}};
     return lib.dump();
 }
 
 } // namespace
 
 class ChooserTest : public PlatformTest {
-protected:
+  protected:
     void SetUp() override {
         load(library());
         title = put("Title");

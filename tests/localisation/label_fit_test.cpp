@@ -24,19 +24,21 @@ constexpr double MIN_READABLE = 15;
 void collect(DisplayObject* o, const DisplayObject* skip, std::vector<DisplayObject*>& out) {
     if (o == skip) return;
     out.push_back(o);
-    for (auto& c : o->children()) collect(c.get(), skip, out);
+    for (auto& c : o->children())
+        collect(c.get(), skip, out);
 }
 
 std::string pathOf(const DisplayObject* o) {
     std::string p;
-    for (; o && o->parent() && o->parent()->parent(); o = o->parent()) p = o->name + (p.empty() ? "" : "." + p);
+    for (; o && o->parent() && o->parent()->parent(); o = o->parent())
+        p = o->name + (p.empty() ? "" : "." + p);
     return p;
 }
 
 } // namespace
 
 class LabelFitTest : public GameTest {
-protected:
+  protected:
     static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
     Mainclass& shell() { return dynamic_cast<Mainclass&>(*game->shellClip()); }
 
@@ -74,7 +76,9 @@ protected:
             }
         }
     }
-    static std::string box(double w, double h) { return std::to_string(int(w)) + " by " + std::to_string(int(h)); }
+    static std::string box(double w, double h) {
+        return std::to_string(int(w)) + " by " + std::to_string(int(h));
+    }
 
     // A level door of the page on show.
     void tapALevel() {
@@ -140,9 +144,11 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         wait(1);
     }
     std::string list;
-    for (const auto& [what, why] : problems) list += "\n  " + what + ": " + why;
+    for (const auto& [what, why] : problems)
+        list += "\n  " + what + ": " + why;
     EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not show well:" << list;
     // Every label symbol was met on some screen.
-    for (const auto& e : LabelClip::entries()) EXPECT_GT(labelsSeen[e.symbol], 0) << e.symbol << " is on no screen";
+    for (const auto& e : LabelClip::entries())
+        EXPECT_GT(labelsSeen[e.symbol], 0) << e.symbol << " is on no screen";
     RecordProperty("fieldsMeasured", fieldsMeasured);
 }

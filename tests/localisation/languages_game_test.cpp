@@ -13,7 +13,7 @@
 using namespace fd;
 
 class LanguageGameTest : public GameTest {
-protected:
+  protected:
     // The loading screen counts 100 frames and waits a second before the title.
     static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
 
@@ -44,7 +44,9 @@ protected:
         auto c = std::dynamic_pointer_cast<MovieClip>(drv->find("combobox.flag"));
         return c ? c->frameOf(flagLabel) : -1;
     }
-    std::optional<nlohmann::json> stored(const std::string& key) { return openFileStore(storeDir, "Keydra")->get(key); }
+    std::optional<nlohmann::json> stored(const std::string& key) {
+        return openFileStore(storeDir, "Keydra")->get(key);
+    }
     void pick(const std::string& rowPart) {
         tap("combobox");
         tap("langbox." + rowPart);
@@ -114,7 +116,9 @@ TEST_F(LanguageGameTest, TheLevelSelectShowsItsLabelsInTheNewLanguageAndLeavesTh
     ASSERT_EQ(drv->screen(), "levelpage");
     wait(1);
     for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(text("coml.comlevel.label" + std::to_string(n) + ".txt"), "nivel " + std::to_string(n) + " ") << n;
+        EXPECT_EQ(text("coml.comlevel.label" + std::to_string(n) + ".txt"),
+                  "nivel " + std::to_string(n) + " ")
+            << n;
     EXPECT_EQ(text("soon6.txt"), "próximamente");
     EXPECT_EQ(text("heading.txt"), "elegir nivel");
     EXPECT_EQ(language("coml.comlevel.label1.txt"), "es");

@@ -66,15 +66,16 @@ std::string table(int i) { return languageInfo(i).table; }
 
 // Every key the game asks for.
 std::vector<std::string> askedKeys() {
-    std::vector<std::string> k = {"IDS_TR_PLAY=",          "IDS_TR_Title=",        "IDS_TR_ARE_YOU_SURE=",
-                                  "IDS_TR_YES=",           "IDS_TR_NO=",           "IDS_TR_MORE_GAMES=",
-                                  "IDS_TR_NEXT=",          "IDS_TR_OPTION=",       "IDS_TR_MENU=",
-                                  "IDS_TR_LEVEL_SELECT=",  "IDS_TR_WALKTHROUGH=",  "IDS_TR_SOUND_OFF=",
-                                  "IDS_TR_SOUND_ON=",      "IDS_TR_OVER_ALL_TIME=", "IDS_TR_GAME_SCORE=",
-                                  "IDS_TR_LEVEL_SCORE=",   "IDS_TR_COMING_SOON=",  "IDS_TR_REPLAY=",
-                                  "IDS_TR_CONGRATULATION="};
-    for (int i = 1; i <= 8; ++i) k.push_back("IDS_TR_LEVEL_" + std::to_string(i) + "=");
-    for (int i = 1; i <= 5; ++i) k.push_back("IDS_TR_LEVELCOM_" + std::to_string(i) + "=");
+    std::vector<std::string> k = {
+        "IDS_TR_PLAY=",        "IDS_TR_Title=",         "IDS_TR_ARE_YOU_SURE=",  "IDS_TR_YES=",
+        "IDS_TR_NO=",          "IDS_TR_MORE_GAMES=",    "IDS_TR_NEXT=",          "IDS_TR_OPTION=",
+        "IDS_TR_MENU=",        "IDS_TR_LEVEL_SELECT=",  "IDS_TR_WALKTHROUGH=",   "IDS_TR_SOUND_OFF=",
+        "IDS_TR_SOUND_ON=",    "IDS_TR_OVER_ALL_TIME=", "IDS_TR_GAME_SCORE=",    "IDS_TR_LEVEL_SCORE=",
+        "IDS_TR_COMING_SOON=", "IDS_TR_REPLAY=",        "IDS_TR_CONGRATULATION="};
+    for (int i = 1; i <= 8; ++i)
+        k.push_back("IDS_TR_LEVEL_" + std::to_string(i) + "=");
+    for (int i = 1; i <= 5; ++i)
+        k.push_back("IDS_TR_LEVELCOM_" + std::to_string(i) + "=");
     return k;
 }
 
@@ -105,7 +106,8 @@ TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
         EXPECT_TRUE(p.strange.empty()) << "first stray line: " << (p.strange.empty() ? "" : p.strange[0]);
 
         const std::set<std::string> keys(p.keys.begin(), p.keys.end());
-        for (const auto& k : enKeys) EXPECT_TRUE(keys.count(k)) << "lacks " << k;
+        for (const auto& k : enKeys)
+            EXPECT_TRUE(keys.count(k)) << "lacks " << k;
         EXPECT_LE(keys.size(), 95u) << "a few tables hold an extra key or so, no more";
 
         bool nextFirst = table(i) == "Mainclass_IT" || table(i) == "Mainclass_JP";
@@ -117,10 +119,12 @@ TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
             EXPECT_EQ(p.firstDisabledTitle, -1);
         } else {
             EXPECT_GE(p.firstDisabledTitle, 0) << "a disabled title line";
-            EXPECT_LT(p.firstDisabledTitle, p.firstTitle) << "the disabled title stands above the enabled one";
+            EXPECT_LT(p.firstDisabledTitle, p.firstTitle)
+                << "the disabled title stands above the enabled one";
         }
         std::map<std::string, int> count;
-        for (const auto& k : p.keys) ++count[k];
+        for (const auto& k : p.keys)
+            ++count[k];
         std::set<std::string> repeated;
         for (const auto& [k, c] : count)
             if (c > 1) repeated.insert(k);
@@ -149,11 +153,11 @@ TEST(StringTables, LookupMatchesTheWholeKeyWithItsEqualsSign) {
     };
     const Case cases[] = {
         {"IDS_TR_PLAY_AGAIN=play again\nIDS_TR_PLAY=play", "IDS_TR_PLAY=", "play"},
-        {"IDS_TR_LEVEL_11=level 11 \nIDS_TR_LEVEL_1-LEVEL_9=levels\nIDS_TR_LEVEL_1=level 1 ", "IDS_TR_LEVEL_1=",
-         "level 1 "},
+        {"IDS_TR_LEVEL_11=level 11 \nIDS_TR_LEVEL_1-LEVEL_9=levels\nIDS_TR_LEVEL_1=level 1 ",
+         "IDS_TR_LEVEL_1=", "level 1 "},
         {"IDS_TR_A=first\nIDS_TR_A=second", "IDS_TR_A=", "first"},
         {"//IDS_TR_A=disabled\nIDS_TR_A=enabled", "IDS_TR_A=", "enabled"},
-        {"IDS_TR_A=x|IDS_TR_A=y", "IDS_TR_A=", "x"},      // only the part before "|" is read
+        {"IDS_TR_A=x|IDS_TR_A=y", "IDS_TR_A=", "x"},            // only the part before "|" is read
         {"IDS_TR_A=IDS_TR_A=\nIDS_TR_A=ok", "IDS_TR_A=", "ok"}, // the key again further on: no match
         {"IDS_TR_A=\t tabs and blanks \t", "IDS_TR_A=", "\t tabs and blanks \t"},
         {"IDS_TR_A=", "IDS_TR_A=", ""},
@@ -161,7 +165,8 @@ TEST(StringTables, LookupMatchesTheWholeKeyWithItsEqualsSign) {
         {"IDS_TR_A=x", "IDS_TR_B=", std::nullopt},
         {"IDS_TR_A=x", "", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(lookupInText(c.text, c.key), c.value) << c.text << " / " << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(lookupInText(c.text, c.key), c.value) << c.text << " / " << c.key;
 }
 
 TEST(StringTables, ShippedTablesAnswerTheTrickyKeys) {
@@ -192,7 +197,8 @@ TEST(StringTables, ShippedTablesAnswerTheTrickyKeys) {
         {6, "IDS_TR_NEXT=", "avanti"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shipped().lookup(c.index, c.key).value_or("<none>"), c.value) << table(c.index) << " " << c.key;
+        EXPECT_EQ(shipped().lookup(c.index, c.key).value_or("<none>"), c.value)
+            << table(c.index) << " " << c.key;
 
     // The byte-order mark is not part of the first key anywhere.
     for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
