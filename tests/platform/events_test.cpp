@@ -35,7 +35,7 @@ public:
 class EventsTest : public PlatformTest {
 protected:
     void SetUp() override {
-        Library::registerClass("Scene", [] { return std::make_shared<SceneClip>(); });
+        registerClass("Scene", [] { return std::make_shared<SceneClip>(); });
         load(kLib);
     }
     std::string targetName(double x, double y) { return rt.stage().hitTarget({x, y})->name; }

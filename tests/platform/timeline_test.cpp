@@ -33,9 +33,9 @@ class TimelineTest : public PlatformTest {
 protected:
     void SetUp() override {
         g_log.clear();
-        Library::registerClass("Leaf", [] { return std::make_shared<Logger>(); });
-        Library::registerClass("Mid", [] { return std::make_shared<Logger>(); });
-        Library::registerClass("Scenes", [] { return std::make_shared<Logger>(); });
+        registerClass("Leaf", [] { return std::make_shared<Logger>(); });
+        registerClass("Mid", [] { return std::make_shared<Logger>(); });
+        registerClass("Scenes", [] { return std::make_shared<Logger>(); });
         load(kLib);
     }
 };
@@ -89,7 +89,7 @@ TEST_F(TimelineTest, NavigationFromAScriptIsImmediateAndTheOldFrameStops) {
     auto p = std::dynamic_pointer_cast<Logger>(rt.library().instantiateClip("Scenes"));
     rt.stage().addChild(p);
     p->addFrameScript(1, [] { g_log.push_back("parent@1 must not run"); });
-    Library::registerClass("Mid", [&] {
+    registerClass("Mid", [&] {
         auto m = std::make_shared<Logger>();
         m->addFrameScript(1, [&] { p->gotoAndStop(2); });
         return m;

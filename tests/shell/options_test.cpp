@@ -53,11 +53,14 @@ class StandInLevel : public MovieClip, public PausableLevel {
 class OptionsTest : public ShellTest {
   protected:
     void SetUp() override {
-        Library::registerClass("level3", [] { return std::make_shared<StandInLevel>(); });
+        previous_ = Library::replaceClass("level3", [] { return std::make_shared<StandInLevel>(); });
         StandInLevel::endAfterMs = 0;
         StandInLevel::made = 0;
         bootToTitle(fixtureOptions());
     }
+    // The stand-in is registered for this test only.
+    void TearDown() override { Library::replaceClass("level3", std::move(previous_)); }
+    Library::Factory previous_;
     // No interstitial ever covers the panel unless a test asks for the house ads.
     static GameOptions fixtureOptions(const std::string& ads = "none") {
         GameOptions opt;
