@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
+#include "platform/Text.h"
 #include "shell/contract.h"
 
 #include <sstream>
@@ -8,19 +9,8 @@
 
 namespace fd {
 
-namespace {
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string p;
-    while (std::getline(ss, p, '.'))
-        parts.push_back(p);
-    return parts;
-}
-} // namespace
-
 DisplayObject::Ptr Driver::find(const std::string& path) const {
-    auto parts = splitPath(path);
+    auto parts = splitOn(path, '.');
     if (parts.empty() || parts[0].empty()) return nullptr;
     DisplayObject::Ptr cur = game_.stage().findDescendant(parts[0]);
     for (size_t i = 1; cur && i < parts.size(); ++i)

@@ -2,6 +2,7 @@
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Text.h"
 #include "platform/TextField.h"
 #include "platform/Tweens.h"
 #include "shell/contract.h"
@@ -30,17 +31,6 @@ GlowFilter makeGlow(double blur, double strength, int quality) {
     g.inner = g.knockout = false;
     return g;
 }
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string p;
-    while (std::getline(ss, p, '.'))
-        parts.push_back(p);
-    return parts;
-}
-
-std::string boolText(bool b) { return b ? "true" : "false"; }
 
 std::string numText(double v) {
     std::ostringstream o;
@@ -168,7 +158,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
 // --- children
 
 DisplayObject::Ptr LevelBase::find(const std::string& path) const {
-    auto parts = splitPath(path);
+    auto parts = splitOn(path, '.');
     if (parts.empty() || parts[0].empty()) return nullptr;
     if (parts[0].rfind("stobj", 0) == 0) ensureItems();
     DisplayObject::Ptr cur = findDescendant(parts[0]);
@@ -636,7 +626,7 @@ void LevelBase::wireTarget(const DisplayObject::Ptr& target) {
 }
 
 DisplayObject::Ptr LevelBase::resolveHost(const std::string& path, DisplayObject* from) const {
-    auto parts = splitPath(path);
+    auto parts = splitOn(path, '.');
     if (parts.empty()) return nullptr;
     DisplayObject::Ptr cur;
     for (auto* p = from; p && p != this; p = p->parent())

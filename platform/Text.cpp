@@ -26,6 +26,17 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
     return out;
 }
+std::vector<std::string> splitOn(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(sep, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
 std::vector<unsigned char> readFileBytes(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
     if (ok) *ok = bool(in);

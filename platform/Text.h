@@ -8,5 +8,9 @@ std::string decodeUtf8(const std::vector<unsigned char>& bytes);
 std::string decodeUtf8(const std::string& bytes);
 // Splits at line feeds only, as the string tables require.
 std::vector<std::string> splitLines(const std::string& text);
+// "a.b.c" -> {"a", "b", "c"}: display paths and dotted names.
+std::vector<std::string> splitOn(const std::string& text, char sep);
+// How fields read back by name show a flag.
+inline std::string boolText(bool b) { return b ? "true" : "false"; }
 std::vector<unsigned char> readFileBytes(const std::string& path, bool* ok = nullptr);
 } // namespace fd

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "platform/Text.h"
 #include "platform/Tweens.h"
 
 #include <cmath>
@@ -25,8 +26,6 @@ std::string number(double v) {
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
-
-std::string boolText(bool b) { return b ? "true" : "false"; }
 
 } // namespace
 

@@ -11,14 +11,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 
 using namespace fd;
 
 namespace {
 
-// Shrinking may take a long word down this far and no further: below it a phone screen shows
-// mush. The design area is 1280 by 768, so 15 units are about a 12-point text on a phone.
+// Shrinking may take a long text down this far and no further: 15 of the design area's 768
+// units is about the smallest text a phone screen still shows clearly.
 constexpr double MIN_READABLE = 15;
 
 void collect(DisplayObject* o, const DisplayObject* skip, std::vector<DisplayObject*>& out) {

@@ -20,7 +20,7 @@ const char* kLib = R"({"symbols": {
 
 // Counts taps the way a level does: one handler registered by the scene's entry script.
 class SceneClip : public MovieClip {
-public:
+  public:
     int taps = 0;
     SceneClip() {
         addFrameScript(1, [this] {
@@ -33,7 +33,7 @@ public:
 } // namespace
 
 class EventsTest : public PlatformTest {
-protected:
+  protected:
     void SetUp() override {
         registerClass("Scene", [] { return std::make_shared<SceneClip>(); });
         load(kLib);
@@ -49,7 +49,8 @@ TEST_F(EventsTest, AHandlerRegisteredOnEveryEntryRunsOncePerTap) {
         s->getChildByName("hot")->on(EventType::PointerDown, s.get(), &SceneClip::hit);
     }
     EXPECT_EQ(hot->listenerCount(EventType::PointerDown), 1u);
-    for (int i = 0; i < 10; ++i) s->gotoAndStop("b"), s->gotoAndStop("a");
+    for (int i = 0; i < 10; ++i)
+        s->gotoAndStop("b"), s->gotoAndStop("a");
     tap(50, 50);
     EXPECT_EQ(s->taps, 1);
     s->getChildByName("hot")->off(EventType::PointerDown, s.get(), &SceneClip::hit);
@@ -141,8 +142,10 @@ TEST_F(EventsTest, OverAndOutFollowThePointer) {
     auto h = put("Holder");
     std::vector<std::string> seen;
     auto btn = h->getChildByName("btn");
-    btn->addEventListener(EventType::PointerOver, HandlerKey::named(this, "o"), [&](Event&) { seen.push_back("over"); });
-    btn->addEventListener(EventType::PointerOut, HandlerKey::named(this, "x"), [&](Event&) { seen.push_back("out"); });
+    btn->addEventListener(EventType::PointerOver, HandlerKey::named(this, "o"),
+                          [&](Event&) { seen.push_back("over"); });
+    btn->addEventListener(EventType::PointerOut, HandlerKey::named(this, "x"),
+                          [&](Event&) { seen.push_back("out"); });
     rt.stage().pointerMove(100, 100);
     rt.stage().pointerMove(110, 110);
     rt.stage().pointerMove(350, 250);

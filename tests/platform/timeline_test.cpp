@@ -11,7 +11,7 @@ std::vector<std::string> g_log;
 
 // A clip that logs its frame-1 script and that of the frame it is told about.
 class Logger : public MovieClip {
-public:
+  public:
     Logger() {
         for (int f = 1; f <= 4; ++f)
             addFrameScript(f, [this, f] { g_log.push_back(name + "@" + std::to_string(f)); });
@@ -30,7 +30,7 @@ const char* kLib = R"({"symbols": {
 } // namespace
 
 class TimelineTest : public PlatformTest {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         registerClass("Leaf", [] { return std::make_shared<Logger>(); });
@@ -96,7 +96,8 @@ TEST_F(TimelineTest, NavigationFromAScriptIsImmediateAndTheOldFrameStops) {
     });
     p->initTimeline();
     EXPECT_EQ(p->currentFrame(), 2);
-    for (auto& l : g_log) EXPECT_NE(l, "parent@1 must not run");
+    for (auto& l : g_log)
+        EXPECT_NE(l, "parent@1 must not run");
 }
 
 TEST_F(TimelineTest, PlaybackAdvancesThirtyFramesASecondAndWraps) {

@@ -13,10 +13,11 @@
 
 // A fresh platform per test with a small library given as JSON text.
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     PlatformTest() { fd::setLogQuiet(true); }
     ~PlatformTest() override {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) fd::Library::replaceClass(it->first, it->second);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            fd::Library::replaceClass(it->first, it->second);
     }
     // Gives a symbol code for this test only.
     void registerClass(const std::string& name, fd::Library::Factory f) {
@@ -38,6 +39,6 @@ protected:
     }
     fd::Runtime rt;
 
-private:
+  private:
     std::vector<std::pair<std::string, fd::Library::Factory>> saved_;
 };
