@@ -9,18 +9,30 @@ namespace fd {
 
 const char* eventTypeName(EventType t) {
     switch (t) {
-    case EventType::PointerDown: return "pointerDown";
-    case EventType::PointerUp: return "pointerUp";
-    case EventType::PointerMove: return "pointerMove";
-    case EventType::Click: return "click";
-    case EventType::PointerOver: return "pointerOver";
-    case EventType::PointerOut: return "pointerOut";
-    case EventType::KeyDown: return "keyDown";
-    case EventType::EnterFrame: return "enterFrame";
-    case EventType::Activate: return "activate";
-    case EventType::Deactivate: return "deactivate";
-    case EventType::AddedToStage: return "addedToStage";
-    case EventType::RemovedFromStage: return "removedFromStage";
+    case EventType::PointerDown:
+        return "pointerDown";
+    case EventType::PointerUp:
+        return "pointerUp";
+    case EventType::PointerMove:
+        return "pointerMove";
+    case EventType::Click:
+        return "click";
+    case EventType::PointerOver:
+        return "pointerOver";
+    case EventType::PointerOut:
+        return "pointerOut";
+    case EventType::KeyDown:
+        return "keyDown";
+    case EventType::EnterFrame:
+        return "enterFrame";
+    case EventType::Activate:
+        return "activate";
+    case EventType::Deactivate:
+        return "deactivate";
+    case EventType::AddedToStage:
+        return "addedToStage";
+    case EventType::RemovedFromStage:
+        return "removedFromStage";
     }
     return "?";
 }
@@ -32,15 +44,19 @@ bool eventBubbles(EventType t) {
     case EventType::PointerMove:
     case EventType::Click:
     case EventType::PointerOver:
-    case EventType::PointerOut: return true;
-    default: return false;
+    case EventType::PointerOut:
+        return true;
+    default:
+        return false;
     }
 }
 
 bool ArtPiece::contains(Point p) const {
     switch (hit) {
-    case HitShape::None: return false;
-    case HitShape::Bounds: return rect.contains(p);
+    case HitShape::None:
+        return false;
+    case HitShape::Bounds:
+        return rect.contains(p);
     case HitShape::Ellipse: {
         if (rect.empty()) return false;
         double rx = rect.w / 2, ry = rect.h / 2;
@@ -53,7 +69,8 @@ bool ArtPiece::contains(Point p) const {
 
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_)
+        c->parent_ = nullptr;
 }
 
 void DisplayObject::addChild(const Ptr& child) { addChildAt(child, int(children_.size())); }
@@ -76,7 +93,8 @@ void DisplayObject::addChildAt(const Ptr& child, int index) {
     }
     index = std::clamp(index, 0, int(children_.size()));
     if (!child->alwaysOnTop)
-        while (index > 0 && children_[size_t(index - 1)]->alwaysOnTop) --index;
+        while (index > 0 && children_[size_t(index - 1)]->alwaysOnTop)
+            --index;
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     child->inheritOwner(this);
@@ -87,7 +105,8 @@ void DisplayObject::addChildAt(const Ptr& child, int index) {
 void DisplayObject::removeChild(const Ptr& child) { removeChild(child.get()); }
 
 void DisplayObject::removeChild(DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const Ptr& p) { return p.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const Ptr& p) { return p.get() == child; });
     if (it == children_.end()) return;
     Ptr keep = *it;
     children_.erase(it);
@@ -130,7 +149,8 @@ Stage* DisplayObject::stage() const { return stage_; }
 
 DisplayObject* DisplayObject::root() const {
     const DisplayObject* p = this;
-    while (p->parent_ && !dynamic_cast<const Stage*>(p->parent_)) p = p->parent_;
+    while (p->parent_ && !dynamic_cast<const Stage*>(p->parent_))
+        p = p->parent_;
     return const_cast<DisplayObject*>(p);
 }
 
@@ -139,7 +159,8 @@ void DisplayObject::setStageRecursive(Stage* s) {
     if (old == s) return;
     Ptr keep = shared_from_this();
     stage_ = s;
-    for (auto& c : std::vector<Ptr>(children_)) c->setStageRecursive(s);
+    for (auto& c : std::vector<Ptr>(children_))
+        c->setStageRecursive(s);
     Event e{s ? EventType::AddedToStage : EventType::RemovedFromStage};
     e.target = this;
     if (s)
@@ -152,7 +173,8 @@ void DisplayObject::setStageRecursive(Stage* s) {
 void DisplayObject::inheritOwner(const DisplayObject* parent) {
     if (owner_) return;
     owner_ = parent->owner();
-    for (auto& c : children_) c->inheritOwner(this);
+    for (auto& c : children_)
+        c->inheritOwner(this);
 }
 
 const Owner& DisplayObject::owner() const {
@@ -163,10 +185,11 @@ const Owner& DisplayObject::owner() const {
 
 TimerId DisplayObject::after(double ms, std::function<void()> fn) {
     auto weak = weak_from_this();
-    return Runtime::get().scheduler().setTimeout(owner(), ms, [keep = shared_from_this(), fn = std::move(fn)] {
-        (void)keep;
-        fn();
-    });
+    return Runtime::get().scheduler().setTimeout(owner(), ms,
+                                                 [keep = shared_from_this(), fn = std::move(fn)] {
+                                                     (void)keep;
+                                                     fn();
+                                                 });
 }
 
 void DisplayObject::setX(double v) {
@@ -203,14 +226,16 @@ void DisplayObject::setHandCursor(bool v) { handCursor_ = v; }
 
 Matrix DisplayObject::globalMatrix() const {
     Matrix m = localMatrix();
-    for (auto* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (auto* p = parent_; p; p = p->parent_)
+        m = p->localMatrix() * m;
     return m;
 }
 
 Rect DisplayObject::ownBounds() const {
     Rect r;
     if (auto* a = art())
-        for (auto& piece : *a) r = r.united(piece.rect);
+        for (auto& piece : *a)
+            r = r.united(piece.rect);
     return r;
 }
 

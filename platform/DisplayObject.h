@@ -42,7 +42,7 @@ struct ArtPiece {
 
 // A node of the display tree. Every node can hold children in stacking order (last on top).
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     using Ptr = std::shared_ptr<DisplayObject>;
     DisplayObject();
     virtual ~DisplayObject();
@@ -166,11 +166,11 @@ public:
     static uint64_t changeCounter() { return s_changes; }
     static void touch() { ++s_changes; }
 
-protected:
+  protected:
     virtual void onAddedToStage() {}
     virtual void onRemovedFromStage() {}
 
-private:
+  private:
     friend class Stage;
     void setStageRecursive(Stage* s);
     void inheritOwner(const DisplayObject* parent);

@@ -10,7 +10,7 @@ namespace fd {
 
 // Remembers what was played; a channel plays until stopAll (loops) or forever for tests.
 class RecordingSound : public SoundDevice {
-public:
+  public:
     struct Play {
         std::string asset;
         int loops;
@@ -23,19 +23,19 @@ public:
     std::vector<Play> plays;
     int stopAllCalls = 0;
 
-private:
+  private:
     std::vector<SoundChannel> active_;
     SoundChannel next_ = 1;
 };
 
 class RecordingUrlOpener : public UrlOpener {
-public:
+  public:
     void open(const std::string& url) override { opened.push_back(url); }
 };
 
 // Never has an interstitial ready; load requests are counted all the same.
 class NoFillAdBridge : public AdBridge {
-public:
+  public:
     void showBanner(const std::string&, int, int) override { ++bannerRequests; }
     bool isInterstitialReady() override { return false; }
     void showInterstitial() override { ++shows; }
@@ -43,7 +43,7 @@ public:
 };
 
 class HeadlessAppHost : public AppHost {
-public:
+  public:
     void exit() override { exitRequested_ = true; }
     bool exitRequested() const override { return exitRequested_; }
     uint64_t bytesLoaded() const override { return loaded; }
@@ -51,7 +51,7 @@ public:
     // The game starts fully loaded; tests may pretend a slow load.
     uint64_t loaded = 1, total = 1;
 
-private:
+  private:
     bool exitRequested_ = false;
 };
 

@@ -75,7 +75,8 @@ TextFormat readFormat(const Ctx& c, const json& j) {
     f.bold = boolean(c, j, "bold", f.bold);
     f.font = str(c, j, "font", f.font);
     f.align = str(c, j, "align", f.align);
-    if (f.align != "left" && f.align != "center" && f.align != "right") c.fail("align", "expected left, center or right");
+    if (f.align != "left" && f.align != "center" && f.align != "right")
+        c.fail("align", "expected left, center or right");
     if (f.size <= 0) c.fail("size", "must be above 0");
     return f;
 }
@@ -116,7 +117,8 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
     if (kinds != 1) c.fail("", "needs exactly one of art, shape, symbol, text, checkbox");
 
     static const std::initializer_list<const char*> common = {
-        "name", "frames", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible",
+        "name",         "frames",        "x",         "y",     "scale",
+        "scaleX",       "scaleY",        "rotation",  "alpha", "visible",
         "mouseEnabled", "mouseChildren", "handCursor"};
     auto allow = [&](std::initializer_list<const char*> extra) {
         std::vector<const char*> all(common);
@@ -131,7 +133,8 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
         allow({"art", "shape", "w", "h", "fill", "fillAlpha", "stroke", "strokeWidth", "radius", "hit"});
         it.art.picture = str(c, j, "art");
         it.art.shape = str(c, j, "shape");
-        if (j.contains("shape") && it.art.shape != "rect" && it.art.shape != "ellipse" && it.art.shape != "roundrect")
+        if (j.contains("shape") && it.art.shape != "rect" && it.art.shape != "ellipse" &&
+            it.art.shape != "roundrect")
             c.fail("shape", "expected rect, ellipse or roundrect");
         it.art.rect = {0, 0, num(c, j, "w", 0), num(c, j, "h", 0)};
         if (it.art.rect.empty()) c.fail("w", "art needs a width w and a height h above 0");
@@ -141,10 +144,14 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
         it.art.strokeWidth = num(c, j, "strokeWidth", 0);
         it.art.radius = num(c, j, "radius", 0);
         std::string hit = str(c, j, "hit", it.art.shape == "ellipse" ? "ellipse" : "bounds");
-        if (hit == "bounds") it.art.hit = HitShape::Bounds;
-        else if (hit == "ellipse") it.art.hit = HitShape::Ellipse;
-        else if (hit == "none") it.art.hit = HitShape::None;
-        else c.fail("hit", "expected bounds, ellipse or none");
+        if (hit == "bounds")
+            it.art.hit = HitShape::Bounds;
+        else if (hit == "ellipse")
+            it.art.hit = HitShape::Ellipse;
+        else if (hit == "none")
+            it.art.hit = HitShape::None;
+        else
+            c.fail("hit", "expected bounds, ellipse or none");
     } else if (j.contains("symbol")) {
         it.kind = LibraryItem::Kind::Clip;
         allow({"symbol"});
@@ -197,7 +204,8 @@ void Library::loadDirectory(const std::string& dir) {
         if (e.path().extension() == ".json") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     if (files.empty()) throw LibraryError(dir + ": no library files (*.json) in the folder");
-    for (auto& f : files) loadFile(f);
+    for (auto& f : files)
+        loadFile(f);
 }
 
 void Library::loadFile(const std::string& path) {
@@ -301,7 +309,8 @@ Library::Factory Library::replaceClass(const std::string& className, Factory f) 
 }
 std::vector<std::string> Library::registeredClasses() {
     std::vector<std::string> out;
-    for (auto& [k, v] : registry()) out.push_back(k);
+    for (auto& [k, v] : registry())
+        out.push_back(k);
     return out;
 }
 
@@ -313,8 +322,10 @@ std::shared_ptr<MovieClip> Library::instantiateClip(const std::string& className
     }
     auto& reg = registry();
     std::shared_ptr<MovieClip> mc;
-    if (auto it = reg.find(className); it != reg.end()) mc = it->second();
-    else mc = std::make_shared<MovieClip>();
+    if (auto it = reg.find(className); it != reg.end())
+        mc = it->second();
+    else
+        mc = std::make_shared<MovieClip>();
     mc->bindSymbol(s);
     return mc;
 }
@@ -328,8 +339,12 @@ std::shared_ptr<MovieClip> Library::create(const std::string& className) const {
 DisplayObject::Ptr Library::instantiate(const LibraryItem& it) const {
     DisplayObject::Ptr obj;
     switch (it.kind) {
-    case LibraryItem::Kind::Art: obj = std::make_shared<Shape>(it.art); break;
-    case LibraryItem::Kind::Clip: obj = instantiateClip(it.symbol); break;
+    case LibraryItem::Kind::Art:
+        obj = std::make_shared<Shape>(it.art);
+        break;
+    case LibraryItem::Kind::Clip:
+        obj = instantiateClip(it.symbol);
+        break;
     case LibraryItem::Kind::Text: {
         auto t = std::make_shared<TextField>();
         t->width = it.width;

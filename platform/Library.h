@@ -51,7 +51,7 @@ struct LibraryError : std::runtime_error {
 
 // Symbols from the human-edited library files, and the classes that give symbols code.
 class Library {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<MovieClip>()>;
 
     // Loads every *.json file of the folder; throws LibraryError naming file, symbol and field.
@@ -84,16 +84,16 @@ public:
     DisplayObject::Ptr instantiate(const LibraryItem& item) const;
     std::shared_ptr<MovieClip> instantiateClip(const std::string& className) const;
 
-private:
+  private:
     std::map<std::string, Symbol> symbols_;
     std::string artDir_;
 };
 
 // Registers a class for the library at static-initialisation time.
-#define FD_REGISTER_CLASS(NAME, TYPE)                                                                   \
-    static const bool fd_registered_##TYPE = [] {                                                         \
-        ::fd::Library::registerClass(NAME, [] { return std::make_shared<TYPE>(); });                       \
-        return true;                                                                                       \
+#define FD_REGISTER_CLASS(NAME, TYPE)                                                                        \
+    static const bool fd_registered_##TYPE = [] {                                                            \
+        ::fd::Library::registerClass(NAME, [] { return std::make_shared<TYPE>(); });                         \
+        return true;                                                                                         \
     }()
 
 } // namespace fd

@@ -27,13 +27,17 @@ std::string MovieClip::currentLabel() const {
     return {};
 }
 
-std::string MovieClip::currentFrameLabel() const { return symbol_ ? symbol_->labelAt(frame_) : std::string(); }
+std::string MovieClip::currentFrameLabel() const {
+    return symbol_ ? symbol_->labelAt(frame_) : std::string();
+}
 
 int MovieClip::frameOf(const std::string& label) const { return symbol_ ? symbol_->frameOf(label) : 0; }
 
 int MovieClip::resolve(const std::string& label) const {
     int f = frameOf(label);
-    if (f == 0) logError("clip '" + name + "' (" + (symbol_ ? symbol_->name : "?") + ") has no frame label '" + label + "'");
+    if (f == 0)
+        logError("clip '" + name + "' (" + (symbol_ ? symbol_->name : "?") + ") has no frame label '" +
+                 label + "'");
     return f;
 }
 
@@ -65,13 +69,17 @@ void MovieClip::gotoAndPlay(const std::string& label) {
 }
 
 void MovieClip::nextFrame() {
-    if (frame_ < totalFrames()) gotoAndStop(frame_ + 1);
-    else playing_ = false;
+    if (frame_ < totalFrames())
+        gotoAndStop(frame_ + 1);
+    else
+        playing_ = false;
 }
 
 void MovieClip::prevFrame() {
-    if (frame_ > 1) gotoAndStop(frame_ - 1);
-    else playing_ = false;
+    if (frame_ > 1)
+        gotoAndStop(frame_ - 1);
+    else
+        playing_ = false;
 }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> fn) { scripts_[frame] = std::move(fn); }

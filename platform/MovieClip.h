@@ -13,7 +13,7 @@ struct Symbol;
 // removes the children whose span ended, creates the new ones (depth first, each running its
 // frame-1 script) and then runs this clip's script for the frame.
 class MovieClip : public DisplayObject {
-public:
+  public:
     using Ptr = std::shared_ptr<MovieClip>;
     MovieClip();
 
@@ -51,12 +51,12 @@ public:
 
     std::optional<std::string> field(const std::string& n) const override;
 
-protected:
+  protected:
     // Runs once after the clip was created, before its first frame; subclasses find
     // their symbol's labels here.
     virtual void created() {}
 
-private:
+  private:
     friend class Library;
     void arrive(int frame);
     int resolve(const std::string& label) const;

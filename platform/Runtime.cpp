@@ -29,7 +29,8 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
     // Children go first so that nothing reaches a half-destroyed runtime.
-    for (auto& c : std::vector<std::shared_ptr<DisplayObject>>(stage_->children())) stage_->removeChild(c);
+    for (auto& c : std::vector<std::shared_ptr<DisplayObject>>(stage_->children()))
+        stage_->removeChild(c);
     g_current = previous_;
 }
 

@@ -14,7 +14,7 @@ struct Services;
 // The platform's services for the one running game: clock and scheduler, stage, symbol
 // library and tweens. One exists at a time; tests make a fresh one per case.
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -30,7 +30,7 @@ public:
     const Owner& defaultOwner() const { return defaultOwner_; }
     Services& services() { return *services_; }
 
-private:
+  private:
     std::unique_ptr<Scheduler> scheduler_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Library> library_;

@@ -55,7 +55,8 @@ double Scheduler::nextFrameTime() const {
 
 double Scheduler::nextDue() const {
     double best = nextFrameTime();
-    for (auto& [id, e] : entries_) best = std::min(best, e.due);
+    for (auto& [id, e] : entries_)
+        best = std::min(best, e.due);
     return best;
 }
 

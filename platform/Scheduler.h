@@ -20,7 +20,7 @@ using TimerId = int;
 // One clock and one queue for every timed step, interval and frame tick, on one thread.
 // Steps due at the same moment run in the order they were scheduled.
 class Scheduler {
-public:
+  public:
     static constexpr double FRAME_MS = 1000.0 / 30.0;
 
     Scheduler();
@@ -46,7 +46,7 @@ public:
     void runDue(double realNow);
     uint64_t framesTicked() const { return frames_; }
 
-private:
+  private:
     struct Entry {
         TimerId id;
         double due;

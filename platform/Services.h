@@ -12,7 +12,7 @@ namespace fd {
 // --- sound: play an asset with a loop count and hold its channel; stop all sound.
 using SoundChannel = int; // 0: no channel
 class SoundDevice {
-public:
+  public:
     virtual ~SoundDevice() = default;
     // `loops` is the number of plays; 2147483647 plays without end.
     virtual SoundChannel play(const std::string& asset, int loops) = 0;
@@ -24,7 +24,7 @@ public:
 
 // --- local key-value store, one file per store name, written atomically on flush.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual bool has(const std::string& key) const = 0;
     virtual std::optional<nlohmann::json> get(const std::string& key) const = 0;
@@ -35,7 +35,7 @@ public:
 
 // --- web addresses, opened in the system browser as a new window.
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual void open(const std::string& url) = 0;
     // Every address asked for, in order (recorded in every mode, for tests and scripts).
@@ -44,7 +44,7 @@ public:
 
 // --- the mobile ad-network bridge.
 class AdBridge {
-public:
+  public:
     virtual ~AdBridge() = default;
     virtual void showBanner(const std::string& unitId, int width, int height) = 0; // bottom centre
     virtual bool isInterstitialReady() = 0;
@@ -56,7 +56,7 @@ public:
 
 // --- the application around the game.
 class AppHost {
-public:
+  public:
     virtual ~AppHost() = default;
     virtual void exit() = 0;
     virtual bool exitRequested() const = 0;

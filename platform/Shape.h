@@ -6,7 +6,7 @@ namespace fd {
 // Plain art without interaction of its own: it belongs to its parent for hit testing,
 // so a picture on top of a button inside the same clip takes the tap for the clip.
 class Shape : public DisplayObject {
-public:
+  public:
     Shape() { mouseEnabled = false; }
     explicit Shape(ArtPiece piece) : Shape() { pieces.push_back(std::move(piece)); }
     std::vector<ArtPiece> pieces;

@@ -50,7 +50,8 @@ void Stage::dispatchPointer(EventType t, DisplayObject* target, Point p) {
     if (!target) target = this;
     // Hold the whole chain: a handler may take the target off the display.
     std::vector<Ptr> chain;
-    for (auto* o = target; o; o = o->parent()) chain.push_back(o->self());
+    for (auto* o = target; o; o = o->parent())
+        chain.push_back(o->self());
     Event e{t};
     e.target = target;
     e.stageX = p.x;
@@ -114,7 +115,8 @@ namespace {
 void broadcast(DisplayObject* o, Event& e) {
     auto keep = o->self();
     o->fire(e);
-    for (auto& c : std::vector<DisplayObject::Ptr>(o->children())) broadcast(c.get(), e);
+    for (auto& c : std::vector<DisplayObject::Ptr>(o->children()))
+        broadcast(c.get(), e);
 }
 } // namespace
 
@@ -145,7 +147,8 @@ void Stage::collectFrameWork(DisplayObject* o, std::vector<Ptr>& clips, std::vec
     if (auto* mc = dynamic_cast<MovieClip*>(o); mc && mc->isPlaying() && mc->totalFrames() > 1)
         clips.push_back(o->self());
     if (o->hasEventListener(EventType::EnterFrame)) listeners.push_back(o->self());
-    for (auto& c : o->children()) collectFrameWork(c.get(), clips, listeners);
+    for (auto& c : o->children())
+        collectFrameWork(c.get(), clips, listeners);
 }
 
 bool Stage::wantsFrames() const {

@@ -8,7 +8,7 @@ namespace fd {
 // The top of the display tree: the design area, pointer and key input, hit testing,
 // dragging and the per-frame tick. Screen-wide listeners are registered on it.
 class Stage : public DisplayObject {
-public:
+  public:
     static constexpr double WIDTH = 1280, HEIGHT = 768;
     Stage();
     // The stage is its own stage; called once it is owned by a shared pointer.
@@ -44,7 +44,7 @@ public:
         frameWanted_ = std::move(wanted);
     }
 
-private:
+  private:
     void dispatchPointer(EventType t, DisplayObject* target, Point p);
     void updateHover(Point p);
     void collectFrameWork(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& clips,

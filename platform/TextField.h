@@ -14,7 +14,7 @@ struct TextFormat {
 
 // A box of text. It takes no pointer input of its own: taps fall through to the art below it.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField() { mouseEnabled = false; }
     const std::string& text() const { return text_; }
     void setText(const std::string& t);
@@ -31,14 +31,14 @@ public:
     bool ownHit(Point stagePoint) const override;
     std::optional<std::string> field(const std::string& n) const override;
 
-private:
+  private:
     std::string text_;
     TextFormat format_;
 };
 
 // A check box with a label whose text format can be set.
 class CheckBox : public DisplayObject {
-public:
+  public:
     CheckBox();
     std::string label;
     // BCP 47 language of the label, as for text fields.
@@ -52,7 +52,7 @@ public:
     bool ownHit(Point stagePoint) const override;
     std::optional<std::string> field(const std::string& n) const override;
 
-private:
+  private:
     void toggle(Event&);
     bool selected_ = false;
     TextFormat labelFormat_;

@@ -10,7 +10,8 @@ namespace {
 double easeOut(double f) { return 1 - (1 - f) * (1 - f); }
 double lerp(double a, double b, double f) { return a + (b - a) * f; }
 bool overlaps(const TweenTo& a, const TweenTo& b) {
-    return (a.x && b.x) || (a.y && b.y) || (a.scaleX && b.scaleX) || (a.scaleY && b.scaleY) || (a.alpha && b.alpha);
+    return (a.x && b.x) || (a.y && b.y) || (a.scaleX && b.scaleX) || (a.scaleY && b.scaleY) ||
+           (a.alpha && b.alpha);
 }
 } // namespace
 

@@ -25,7 +25,7 @@ using TweenId = int;
 // Tweens follow the clock, not the frame tick: values are updated every frame and land
 // exactly on the targets at the end time, when the completion callback runs.
 class Tweens {
-public:
+  public:
     explicit Tweens(Scheduler& s) : sched_(s) {}
     // Starting a tween on an object cancels the running tweens of that object's same properties.
     TweenId to(const DisplayObject::Ptr& obj, double seconds, TweenTo target, TweenOptions opt = {});
@@ -40,7 +40,7 @@ public:
     // Frames are wanted only while a tween moves something that can be seen.
     bool wantsFrames() const;
 
-private:
+  private:
     struct Live {
         std::weak_ptr<DisplayObject> obj;
         const DisplayObject* key;

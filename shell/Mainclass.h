@@ -16,7 +16,7 @@
 namespace fd {
 
 class Mainclass : public MovieClip, public ShellContract {
-public:
+  public:
     Mainclass();
     ~Mainclass() override;
 
@@ -98,7 +98,8 @@ public:
     std::optional<std::string> loc1;
     std::optional<int> loc2;
     std::optional<std::string> getstring1, getstring7;
-    const std::string getstring3 = "IDS_TR_ARE_YOU_SURE=", getstring4 = "IDS_TR_YES=", getstring5 = "IDS_TR_NO=";
+    const std::string getstring3 = "IDS_TR_ARE_YOU_SURE=", getstring4 = "IDS_TR_YES=",
+                      getstring5 = "IDS_TR_NO=";
     StringTables tables; // byteAarray1 ... byteAarray33
     LanguageChooser chooser;
     std::unique_ptr<KeyValueStore> store; // "Keydra"
@@ -116,11 +117,11 @@ public:
     // Ads: the banner request, first of the construction steps.
     void requestBanner();
 
-protected:
+  protected:
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 
-private:
+  private:
     void hideStopPanel();
     void wireRate();
     void showRateFrame();

@@ -10,7 +10,7 @@
 namespace fd {
 
 class ShellContract {
-public:
+  public:
     virtual ~ShellContract();
 
     // The running level.
@@ -54,7 +54,7 @@ public:
     static ShellContract* of(const DisplayObject* obj);
     static ShellContract* instance();
 
-protected:
+  protected:
     ShellContract();
 };
 

@@ -1,5 +1,6 @@
 // Every instance name, frame label and class name that the game's code asks for by a literal
-// (a whole name, not a stem built on at run time) exists in the shipped library, and every class with code has its symbol.
+// (a whole name, not a stem built on at run time) exists in the shipped library, and every class with code
+// has its symbol.
 #include "app/Game.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -24,7 +25,8 @@ Names libraryNames(const Library& lib) {
     Names n;
     for (auto& [name, s] : lib.symbols()) {
         n.symbols.insert(name);
-        for (auto& [label, f] : s.labels) n.labels.insert(label);
+        for (auto& [label, f] : s.labels)
+            n.labels.insert(label);
         for (auto& it : s.items)
             if (!it.name.empty()) n.instances.insert(it.name);
     }
@@ -37,9 +39,13 @@ struct Use {
 
 std::vector<Use> codeUses() {
     static const std::pair<const char*, std::regex> patterns[] = {
-        {"instance", std::regex(R"re((?:getChildByName|findDescendant|child<[^>]*>)\(\s*"([^"]+)"\s*[),])re")},
-        {"label", std::regex(R"re((?:gotoAndStop|gotoAndPlay|gotoScreen|addFrameScript)\(\s*"([^"]+)"\s*[),])re")},
-        {"symbol", std::regex(R"re((?:\bcreate|createAs<[^>]*>|instantiateClip|registerClass)\(\s*"([^"]+)"\s*[),])re")},
+        {"instance",
+         std::regex(R"re((?:getChildByName|findDescendant|child<[^>]*>)\(\s*"([^"]+)"\s*[),])re")},
+        {"label",
+         std::regex(R"re((?:gotoAndStop|gotoAndPlay|gotoScreen|addFrameScript)\(\s*"([^"]+)"\s*[),])re")},
+        {"symbol",
+         std::regex(
+             R"re((?:\bcreate|createAs<[^>]*>|instantiateClip|registerClass)\(\s*"([^"]+)"\s*[),])re")},
     };
     std::vector<Use> uses;
     for (const char* dir : {"shell", "engine", "levels", "localisation"}) {
@@ -67,8 +73,8 @@ TEST(LibraryNames, EveryLiteralNameTheCodeAsksForExists) {
     Names n = libraryNames(game.runtime().library());
     for (auto& u : codeUses()) {
         const auto& set = u.what == "instance" ? n.instances : u.what == "label" ? n.labels : n.symbols;
-        EXPECT_TRUE(set.count(u.name)) << u.file << " asks for " << u.what << " '" << u.name
-                                       << "', which no library symbol has";
+        EXPECT_TRUE(set.count(u.name))
+            << u.file << " asks for " << u.what << " '" << u.name << "', which no library symbol has";
     }
 }
 

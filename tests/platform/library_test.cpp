@@ -1,5 +1,5 @@
-#include "support/PlatformFixture.h"
 #include "platform/Text.h"
+#include "support/PlatformFixture.h"
 
 using namespace fd;
 

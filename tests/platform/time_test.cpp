@@ -6,8 +6,10 @@
 using namespace fd;
 
 class TimeTest : public PlatformTest {
-protected:
-    void SetUp() override { load(R"({"symbols": {"Box": {"items": [{"shape": "rect", "w": 100, "h": 100}]}}})"); }
+  protected:
+    void SetUp() override {
+        load(R"({"symbols": {"Box": {"items": [{"shape": "rect", "w": 100, "h": 100}]}}})");
+    }
     Scheduler& s() { return rt.scheduler(); }
     Owner level = std::make_shared<OwnerGroup>("level");
     Owner shell = std::make_shared<OwnerGroup>("shell");
@@ -69,7 +71,8 @@ TEST_F(TimeTest, TweensLandOnTheirTargetsAndCompleteOnTime) {
     auto box = put("Box");
     box->setPosition(10, 20);
     double doneAt = -1;
-    rt.tweens().to(box, 0.7, {.x = 1900, .y = -587, .alpha = 0.5}, {.onComplete = [&] { doneAt = s().now(); }});
+    rt.tweens().to(box, 0.7, {.x = 1900, .y = -587, .alpha = 0.5},
+                   {.onComplete = [&] { doneAt = s().now(); }});
     s().advance(350);
     EXPECT_GT(box->x(), 10);
     EXPECT_LT(box->x(), 1900);

@@ -12,11 +12,12 @@
 
 // The real game, headless, on the virtual clock, with a fresh temporary store folder.
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     GameTest() {
         fd::setLogQuiet(true);
         std::random_device rd;
-        storeDir = (std::filesystem::temp_directory_path() / ("fivedoors-test-" + std::to_string(rd()))).string();
+        storeDir =
+            (std::filesystem::temp_directory_path() / ("fivedoors-test-" + std::to_string(rd()))).string();
         std::filesystem::create_directories(storeDir);
     }
     ~GameTest() override {
