@@ -12,7 +12,7 @@
 namespace fd {
 
 class LanguageChooser {
-public:
+  public:
     // What the chooser needs of the shell: its language fields, its store and its lookup.
     struct Host {
         int* strloc = nullptr;
@@ -31,7 +31,7 @@ public:
     void click_fun(Event&);
     void loadcook();
 
-private:
+  private:
     Host host_;
 };
 

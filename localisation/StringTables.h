@@ -19,7 +19,7 @@ const LanguageInfo& languageInfo(int index);
 
 // The raw bytes of every table, loaded once at start-up and never changed.
 class StringTables {
-public:
+  public:
     // Loads assets/strings/<table>.txt for every language; a missing file logs an error and
     // leaves that table empty.
     void load(const std::string& stringsDir);
@@ -31,8 +31,9 @@ public:
     // Each call decodes the whole table afresh; nothing is cached.
     std::optional<std::string> lookup(int index, const std::string& key) const;
 
-private:
-    std::vector<std::vector<unsigned char>> bytes_ = std::vector<std::vector<unsigned char>>(LANGUAGE_COUNT + 1);
+  private:
+    std::vector<std::vector<unsigned char>> bytes_ =
+        std::vector<std::vector<unsigned char>>(LANGUAGE_COUNT + 1);
     bool loaded_ = false;
 };
 
