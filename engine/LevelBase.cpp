@@ -326,10 +326,23 @@ void LevelBase::startGame() {
 
 // --- inventory
 
+bool LevelBase::refused(int n) const {
+    return (n == k_.refusedItem1 && gcout > 1) || (n == k_.refusedItem2 && ggcout > 1);
+}
+
+bool LevelBase::slotFree() const {
+    for (int i = 1; i <= SLOTS; ++i)
+        if (slots[i].free == 0) return true;
+    return false;
+}
+
 void LevelBase::addstoragefunction(Event& e) {
     if (!e.currentTarget) return;
     auto clip = e.currentTarget->self();
     int n = numberAfter(clip->name, 5);
+    // With every slot taken the item stays where it lies, to be taken once a slot is free;
+    // taking it would lose it for good.
+    if (!slotFree() && !refused(n)) return;
     if (k_.showItemAtPickup)
         if (auto it = item(n)) it->show();
     clip->hide();
@@ -353,11 +366,13 @@ void LevelBase::countPiece(Event& e, bool second) {
     if (!e.currentTarget) return;
     auto clip = e.currentTarget->self();
     int p = numberAfter(clip->name, 5);
+    int& count = second ? ggcout : gcout;
+    const CountedItem& ci = second ? k_.counted2 : k_.counted1;
+    // The first piece places the item: with no slot free it stays, like any pick-up.
+    if (count == 0 && ci.item > 0 && !slotFree()) return;
     clip->hide();
     if (p >= 1 && p <= 40) (second ? gg : g)[p] = true;
-    int& count = second ? ggcout : gcout;
     ++count;
-    const CountedItem& ci = second ? k_.counted2 : k_.counted1;
     if (ci.opaquePieces)
         if (auto part = itemPart(ci.item, "obj" + std::to_string(count))) part->setAlpha(1);
     if (!ci.countText.empty())
@@ -370,7 +385,7 @@ void LevelBase::countPiece(Event& e, bool second) {
 }
 
 void LevelBase::addstorage(const DisplayObject::Ptr& clip, int n) {
-    if ((n == k_.refusedItem1 && gcout > 1) || (n == k_.refusedItem2 && ggcout > 1)) return;
+    if (refused(n)) return;
     if (!clip || n < 1 || n >= int(items.size())) {
         logError("level " + std::to_string(k_.number) + ": no item clip for item " + std::to_string(n));
         return;
@@ -577,6 +592,16 @@ void LevelBase::flyOut(int k) {
         if (!weak.expired()) stopfly();
     };
     Runtime::get().tweens().to(p, PANEL_FLY_S, {.x = PANEL_OUT_X, .y = PANEL_OUT_Y}, std::move(opt));
+}
+
+void LevelBase::dismissPanel(int k) {
+    if (k == 0 || k != openPanel_) return;
+    flyOut(k);
+    clearSelection();
+    if (auto b = panel_stop_mc()) b->hide();
+    panelvar1 = false;
+    openPanel_ = 0;
+    openPanelItem_ = 0;
 }
 
 void LevelBase::closePanel(int k) {

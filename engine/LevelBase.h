@@ -159,6 +159,11 @@ class LevelBase : public MovieClip {
     int openPanelNumber() const { return openPanel_; }
     // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
     void flyOut(int k);
+    // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
+    // panel_stop_mc is hidden and panelvar1 cleared, but its close rule does not run and the
+    // shell's ophide stays as it is. A later tap on its close button then does nothing.
+    // Nothing happens unless k is the open panel.
+    void dismissPanel(int k);
 
     // --- item use
     void hitobject(Event& e);
@@ -201,6 +206,9 @@ class LevelBase : public MovieClip {
 
   private:
     void ensureItems() const;
+    // addstorage's step 1: a counted item already in the inventory.
+    bool refused(int n) const;
+    bool slotFree() const;
     void countPiece(Event& e, bool second);
     void layoutPage(int q);
     void applyRule(const UseRule& r, DisplayObject* target);

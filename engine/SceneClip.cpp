@@ -76,16 +76,26 @@ void SceneClip::animate(int last, Blocker b, double stepMs, std::function<void()
         if (auto s = l->panel_stop_mc()) s->show();
     auto step = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakStep = step;
-    *step = [this, last, blocker, lw, stepMs, done, weakStep] {
+    auto hideBlocker = [blocker, lw] {
+        if (blocker)
+            if (auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock()))
+                if (auto s = lv->panel_stop_mc()) s->hide();
+    };
+    int shown = currentFrame();
+    *step = [this, last, stepMs, done, weakStep, hideBlocker, shown]() mutable {
+        // A use rule or a tap that moved the clip meanwhile owns it now: stepping on would
+        // pull it back to an older frame.
+        if (currentFrame() != shown) {
+            hideBlocker();
+            return;
+        }
         if (currentFrame() + 1 >= last) {
-            if (blocker)
-                if (auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock()))
-                    if (auto s = lv->panel_stop_mc()) s->hide();
+            hideBlocker();
             gotoAndStop(last);
             if (done) done();
             return;
         }
-        gotoAndStop(currentFrame() + 1);
+        gotoAndStop(++shown);
         if (auto next = weakStep.lock()) after(stepMs, [next] { (*next)(); });
     };
     after(stepMs, [step] { (*step)(); });

@@ -172,7 +172,13 @@ void DisplayObject::setStageRecursive(Stage* s) {
 
 void DisplayObject::inheritOwner(const DisplayObject* parent) {
     if (owner_) return;
-    owner_ = parent->owner();
+    // Only a real owner is stamped: the children of a clip built before it has its place must
+    // take the owner of the place it is put in later, not the default.
+    const DisplayObject* from = parent;
+    while (from && !from->owner_)
+        from = from->parent_;
+    if (!from) return;
+    owner_ = from->owner_;
     for (auto& c : children_)
         c->inheritOwner(this);
 }
@@ -184,7 +190,6 @@ const Owner& DisplayObject::owner() const {
 }
 
 TimerId DisplayObject::after(double ms, std::function<void()> fn) {
-    auto weak = weak_from_this();
     return Runtime::get().scheduler().setTimeout(owner(), ms,
                                                  [keep = shared_from_this(), fn = std::move(fn)] {
                                                      (void)keep;

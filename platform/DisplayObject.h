@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Scheduler.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ struct ArtPiece {
     Rect rect;
     HitShape hit = HitShape::Bounds;
     bool contains(Point local) const;
+    bool operator==(const ArtPiece&) const = default;
 };
 
 // A node of the display tree. Every node can hold children in stacking order (last on top).
@@ -190,6 +192,50 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     };
     std::vector<Listener> listeners_;
     static inline uint64_t s_changes = 1;
+};
+
+// A drawn property held outside the transform: every new value marks the screen changed, so
+// that a plain assignment (`field.width = 300`) never leaves a still screen showing the old look.
+template <class T> class Drawn {
+  public:
+    Drawn() = default;
+    explicit Drawn(T v) : v_(std::move(v)) {}
+    Drawn(const Drawn& o) : v_(o.v_) {}
+    Drawn& operator=(const Drawn& o) { return *this = o.v_; }
+    Drawn& operator=(T v) {
+        if constexpr (std::equality_comparable<T>)
+            if (v == v_) return *this;
+        v_ = std::move(v);
+        DisplayObject::touch();
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+    // For changes in place (adding a piece): marks the screen changed and hands out the value.
+    T& edit() {
+        DisplayObject::touch();
+        return v_;
+    }
+    // The read-only calls that callers make on texts.
+    bool empty() const requires requires(const T& t) { t.empty(); }
+    { return v_.empty(); }
+    auto size() const requires requires(const T& t) { t.size(); }
+    { return v_.size(); }
+    friend bool operator==(const Drawn& a, const T& b) { return a.v_ == b; }
+    friend bool operator==(const Drawn& a, const Drawn& b) { return a.v_ == b.v_; }
+    // Texts join as texts do.
+    friend T operator+(const T& a, const Drawn& b) requires std::same_as<T, std::string> { return a + b.v_; }
+    friend T operator+(const Drawn& a, const T& b) requires std::same_as<T, std::string> { return a.v_ + b; }
+    friend T operator+(const char* a, const Drawn& b) requires std::same_as<T, std::string> {
+        return a + b.v_;
+    }
+    friend T operator+(const Drawn& a, const char* b) requires std::same_as<T, std::string> {
+        return a.v_ + b;
+    }
+
+  private:
+    T v_{};
 };
 
 } // namespace fd

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -14,6 +15,9 @@ namespace fd {
 using json = nlohmann::json;
 
 namespace {
+
+// Far above any timeline of the game; a bigger count is a typo that would exhaust memory.
+constexpr long long MAX_FRAMES = 100000;
 
 std::map<std::string, Library::Factory>& registry() {
     static std::map<std::string, Library::Factory> r;
@@ -236,8 +240,9 @@ void Library::loadText(const std::string& text, const std::string& fileName) {
         s.name = name;
         s.file = fileName;
         if (sj.contains("frames")) {
-            if (!sj["frames"].is_number_integer() || sj["frames"].get<int>() < 1)
-                c.fail("frames", "expected a whole number of frames, 1 or more");
+            if (!sj["frames"].is_number_integer() || sj["frames"].get<long long>() < 1 ||
+                sj["frames"].get<long long>() > MAX_FRAMES)
+                c.fail("frames", "expected a whole number of frames, 1 to " + std::to_string(MAX_FRAMES));
             s.frames = sj["frames"].get<int>();
         }
         s.frameLabels.assign(size_t(s.frames) + 1, "");
@@ -291,6 +296,29 @@ void Library::validate() const {
                 c.fail("art", "no picture '" + it.art.picture + "' (.svg or .png) in " + artDir_);
         }
     }
+    // A symbol inside itself through others would build clips without end.
+    std::map<std::string, int> state; // 1 on the current path, 2 done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        state[name] = 1;
+        path.push_back(name);
+        const Symbol& s = symbols_.at(name);
+        for (auto& it : s.items) {
+            if (it.kind != LibraryItem::Kind::Clip || !symbols_.count(it.symbol)) continue;
+            if (state[it.symbol] == 1) {
+                std::string loop;
+                for (auto p = std::find(path.begin(), path.end(), it.symbol); p != path.end(); ++p)
+                    loop += *p + " > ";
+                Ctx{s.file, name, it.name.empty() ? "" : "item '" + it.name + "'"}.fail(
+                    "symbol", "symbols contain each other: " + loop + it.symbol);
+            }
+            if (state[it.symbol] == 0) visit(it.symbol);
+        }
+        path.pop_back();
+        state[name] = 2;
+    };
+    for (auto& [name, s] : symbols_)
+        if (state[name] == 0) visit(name);
 }
 
 const Symbol* Library::find(const std::string& name) const {

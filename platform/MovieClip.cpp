@@ -13,9 +13,15 @@ int MovieClip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
 
 void MovieClip::initTimeline() {
     if (initialised_) return;
+    beginTimeline();
+    arrive(1);
+}
+
+// A clip sent to a frame before its first arrival still gets its scripts first.
+void MovieClip::beginTimeline() {
+    if (initialised_) return;
     initialised_ = true;
     created();
-    arrive(1);
 }
 
 std::string MovieClip::currentLabel() const {
@@ -48,7 +54,7 @@ void MovieClip::gotoAndStop(int f) {
     playing_ = false;
     f = std::clamp(f, 1, totalFrames());
     if (initialised_ && f == frame_) return;
-    initialised_ = true;
+    beginTimeline();
     arrive(f);
 }
 
@@ -60,7 +66,7 @@ void MovieClip::gotoAndPlay(int f) {
     playing_ = true;
     f = std::clamp(f, 1, totalFrames());
     if (initialised_ && f == frame_) return;
-    initialised_ = true;
+    beginTimeline();
     arrive(f);
 }
 
@@ -99,6 +105,10 @@ void MovieClip::arrive(int f) {
     frame_ = f;
     touch();
     auto keep = shared_from_this();
+    // A script that moved this clip on, or took it off the display (a child's script showing
+    // another scene of the level), has made the rest of this arrival moot.
+    const bool shown = onStage();
+    auto superseded = [&] { return navSerial_ != serial || (shown && !onStage()); };
     if (symbol_) {
         const auto& items = symbol_->items;
         placed_.resize(items.size());
@@ -127,14 +137,13 @@ void MovieClip::arrive(int f) {
             live_[i] = true;
             placed_[i] = obj;
             if (auto mc = std::dynamic_pointer_cast<MovieClip>(obj)) mc->initTimeline();
-            // A child's script that navigated this clip has already done the new frame's work.
-            if (navSerial_ != serial) return;
+            if (superseded()) return;
         }
     }
     if (auto it = scripts_.find(f); it != scripts_.end()) {
         auto fn = it->second;
         fn();
-        if (navSerial_ != serial) return;
+        if (superseded()) return;
     }
     if (symbol_ && !labelScripts_.empty()) {
         std::string l = symbol_->labelAt(f);

@@ -8,9 +8,9 @@ namespace fd {
 class Shape : public DisplayObject {
   public:
     Shape() { mouseEnabled = false; }
-    explicit Shape(ArtPiece piece) : Shape() { pieces.push_back(std::move(piece)); }
-    std::vector<ArtPiece> pieces;
-    const std::vector<ArtPiece>* art() const override { return &pieces; }
+    explicit Shape(ArtPiece piece) : Shape() { pieces = std::vector<ArtPiece>{std::move(piece)}; }
+    Drawn<std::vector<ArtPiece>> pieces;
+    const std::vector<ArtPiece>* art() const override { return &pieces.get(); }
 };
 
 } // namespace fd

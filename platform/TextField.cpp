@@ -8,9 +8,7 @@ void TextField::setText(const std::string& t) {
 void TextField::setFormat(const TextFormat& f) {
     if (!(f == format_)) format_ = f, touch();
 }
-void TextField::setLanguage(const std::string& lang) {
-    if (lang != language) language = lang, touch();
-}
+void TextField::setLanguage(const std::string& lang) { language = lang; }
 bool TextField::ownHit(Point p) const {
     Matrix m = globalMatrix();
     return m.invertible() && ownBounds().contains(m.inverted().apply(p));

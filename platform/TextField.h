@@ -20,12 +20,13 @@ class TextField : public DisplayObject {
     void setText(const std::string& t);
     const TextFormat& format() const { return format_; }
     void setFormat(const TextFormat& f);
-    double width = 200, height = 40;
-    bool wrap = false;
+    // Plain fields that mark the screen changed when they are given a new value.
+    Drawn<double> width{200}, height{40};
+    Drawn<bool> wrap{false};
     // Shrinks the size until the text fits the box instead of overflowing it.
-    bool shrinkToFit = true;
+    Drawn<bool> shrinkToFit{true};
     // BCP 47 language of the text, so that shaping picks the right letter forms.
-    std::string language;
+    Drawn<std::string> language;
     void setLanguage(const std::string& lang);
     Rect ownBounds() const override { return {0, 0, width, height}; }
     bool ownHit(Point stagePoint) const override;
@@ -40,14 +41,14 @@ class TextField : public DisplayObject {
 class CheckBox : public DisplayObject {
   public:
     CheckBox();
-    std::string label;
+    Drawn<std::string> label;
     // BCP 47 language of the label, as for text fields.
-    std::string language;
+    Drawn<std::string> language;
     bool selected() const { return selected_; }
     void setSelected(bool s);
     const TextFormat& labelFormat() const { return labelFormat_; }
     void setLabelFormat(const TextFormat& f);
-    double boxSize = 40, width = 300;
+    Drawn<double> boxSize{40}, width{300};
     Rect ownBounds() const override { return {0, 0, width, boxSize}; }
     bool ownHit(Point stagePoint) const override;
     std::optional<std::string> field(const std::string& n) const override;

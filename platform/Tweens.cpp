@@ -13,6 +13,22 @@ bool overlaps(const TweenTo& a, const TweenTo& b) {
     return (a.x && b.x) || (a.y && b.y) || (a.scaleX && b.scaleX) || (a.scaleY && b.scaleY) ||
            (a.alpha && b.alpha);
 }
+// The screen area a run sweeps. Position and scale move each corner of the object's box along a
+// line, so every step of the run lies inside the box spanning the boxes at its two ends.
+Rect sweptBounds(const DisplayObject& o, const TweenTo& from, const TweenTo& to) {
+    Rect now = o.stageBounds();
+    Matrix g = o.globalMatrix();
+    if (now.empty() || !g.invertible()) return now;
+    Rect local = g.inverted().mapRect(now);
+    Matrix parent = o.parent() ? o.parent()->globalMatrix() : Matrix{};
+    auto at = [&](const TweenTo& v) {
+        Matrix m =
+            Matrix::fromTransform(v.x.value_or(o.x()), v.y.value_or(o.y()), v.scaleX.value_or(o.scaleX()),
+                                  v.scaleY.value_or(o.scaleY()), o.rotation());
+        return (parent * m).mapRect(local);
+    };
+    return now.united(at(from)).united(at(to));
+}
 } // namespace
 
 TweenId Tweens::to(const DisplayObject::Ptr& obj, double seconds, TweenTo target, TweenOptions opt) {
@@ -134,7 +150,8 @@ bool Tweens::wantsFrames() const {
     for (auto& [id, t] : live_) {
         if (now < t.start) continue;
         auto obj = t.obj.lock();
-        if (obj && obj->shownOnStage() && obj->stageBounds().intersects(screen)) return true;
+        // Something flying in from off the screen is seen on the way.
+        if (obj && obj->shownOnStage() && sweptBounds(*obj, t.from, t.to).intersects(screen)) return true;
     }
     return false;
 }

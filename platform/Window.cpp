@@ -43,7 +43,7 @@ class Loop {
     }
 
     int run() {
-        if (!makeTexture()) return 4;
+        if (!makeTexture()) return 3;
         while (!quit_) {
             SDL_Event ev;
             while (!quit_ && SDL_PollEvent(&ev))
@@ -54,7 +54,7 @@ class Loop {
             frame();
             wait();
         }
-        return 0;
+        return lostScreen_ ? 3 : 0;
     }
 
   private:
@@ -209,7 +209,7 @@ class Loop {
                 setActive(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (!makeTexture()) quit_ = true;
+                if (!makeTexture()) quit_ = lostScreen_ = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
                 present_ = true;
@@ -226,7 +226,7 @@ class Loop {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            if (!makeTexture()) quit_ = true;
+            if (!makeTexture()) quit_ = lostScreen_ = true;
             break;
         default:
             break;
@@ -241,6 +241,8 @@ class Loop {
     Uint64 start_ = 0;
     bool quit_ = false, upload_ = true, present_ = true, handShown_ = false, active_ = true;
     bool finger_ = false;
+    // The window can no longer be drawn into: the run ends as one that never got a window.
+    bool lostScreen_ = false;
     SDL_FingerID fingerId_ = 0;
 };
 

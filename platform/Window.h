@@ -18,8 +18,8 @@ struct WindowOptions {
 };
 
 // Runs the game in a real window on the monotonic clock until it quits (window closed, the back
-// key's default action, or the app asked to exit). Returns 0 then; without a display it returns
-// a non-zero code with a clear message on the log.
+// key's default action, or the app asked to exit). Returns 0 then; without a display, or when the
+// window cannot be drawn into, it returns 3 with a clear message on the log.
 int runWindow(Runtime& rt, const WindowOptions& options);
 
 } // namespace fd

@@ -35,7 +35,10 @@ Mainclass::~Mainclass() = default;
 // The construction steps run once the shell exists as a shared object with its symbol, just
 // before its first frame, so that handlers can track it.
 void Mainclass::created() {
-    // 1. The screens' frame scripts.
+    // 1. The banner comes before everything else, even the screens' scripts.
+    requestBanner();
+
+    // 2. The screens' frame scripts.
     addFrameScript(1, [this] { loadingEntry(); });
     addFrameScript(3, [this] { titleEntry(); });
     addFrameScript(4, [this] { levelPageEntry(); });
@@ -43,9 +46,6 @@ void Mainclass::created() {
     addFrameScript(6, [this] { levelCompleteEntry(); });
     addFrameScript(7, [this] { totalsEntry(); });
     addFrameScript(8, [this] { finalEntry(); });
-
-    // 2. The banner comes before everything else.
-    requestBanner();
 
     // 3. Display set-up, now or once on the display.
     if (onStage())
@@ -244,21 +244,24 @@ void Mainclass::startFunc() {
     }
     if (!Library::hasClass(cls))
         logWarn("shell: the level symbol '" + cls + "' has no code; it shows as a plain clip");
+    auto holder = getChildByName("cont_mc");
+    if (!holder) {
+        logError("shell: the game screen has no content holder 'cont_mc'; no level is started");
+        return;
+    }
     auto level = lib.instantiateClip(cls);
     if (!level) return;
     // Everything the level and its clips start belongs to this group, so leaving the game
     // screen can cancel all of it; it must be set before the level's first frame runs.
     levelOwner_ = std::make_shared<OwnerGroup>(cls);
     level->setOwner(levelOwner_);
-    level->initTimeline();
     bgClip = level;
     hideStopPanel();
-    if (auto holder = getChildByName("cont_mc")) {
-        level->setPosition(0, 0);
-        holder->addChild(level);
-    } else {
-        logError("shell: the game screen has no content holder 'cont_mc'");
-    }
+    level->setPosition(0, 0);
+    holder->addChild(level);
+    // Its first frame runs once it is in place, as for any placed clip: the clips of that
+    // frame already find the level through bgClip and the shell as their root.
+    level->initTimeline();
 }
 
 void Mainclass::cancelStartTimer() {

@@ -128,6 +128,7 @@ class Mainclass : public MovieClip, public ShellContract {
     void cancelStartTimer();
     // Stored values are checked before use; a bad one leaves the default, with a warning.
     std::optional<int> storedInt(const std::string& key, int lo, int hi) const;
+    int flagFrames() const;
     // Every screen but the game screen: the level dropped, the options cover gone.
     void leaveGameScreen();
     // The game screen's level and what it owns; dropped when the game screen is left.

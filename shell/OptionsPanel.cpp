@@ -1,5 +1,6 @@
 // The options panel of the game screen: pause and resume, sound, walkthrough, and the ways
 // out to the level select and the title screen.
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
 #include "platform/Tweens.h"
@@ -29,11 +30,16 @@ void slidePanel(const DisplayObject::Ptr& panel, double y) {
 
 void Mainclass::optionsFunc(Event&) {
     interAdFun();
-    if (auto sp = getChildByName("stopPanel")) sp->show();
     auto panel = getChildByName("optionsPanel");
+    // Without the panel there would be no close button: covering and pausing the level would
+    // leave the player stuck behind the cover, so play simply goes on.
+    if (!panel) {
+        logError("shell: the game screen has no options panel 'optionsPanel'");
+        return;
+    }
+    if (auto sp = getChildByName("stopPanel")) sp->show();
     slidePanel(panel, OPEN_Y);
     optionsOpen = true;
-    if (!panel) return;
     if (auto c = panel->getChildByName("closeOp"))
         c->on(EventType::Click, this, &Mainclass::closeOptionsPanel);
 

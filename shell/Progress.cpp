@@ -1,4 +1,5 @@
 // The progress store "Keydra", the level time counts and the scores.
+#include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "shell/Mainclass.h"
@@ -30,6 +31,20 @@ std::optional<int> Mainclass::storedInt(const std::string& key, int lo, int hi) 
     return std::nullopt;
 }
 
+// The frames of the chooser's flag clip, as the layout has them: a stored flag frame must be
+// one of them.
+int Mainclass::flagFrames() const {
+    auto& lib = Runtime::get().library();
+    auto itemSymbol = [&lib](const Symbol* in, const char* name) -> const Symbol* {
+        if (!in) return nullptr;
+        for (const LibraryItem& it : in->items)
+            if (it.name == name && it.kind == LibraryItem::Kind::Clip) return lib.find(it.symbol);
+        return nullptr;
+    };
+    const Symbol* flag = itemSymbol(itemSymbol(symbol(), "combobox"), "flag");
+    return flag ? flag->frames : LANGUAGE_COUNT;
+}
+
 void Mainclass::restoreStored() {
     if (!store) return;
     if (auto v = storedInt("strloc", 1, LANGUAGE_COUNT)) {
@@ -45,7 +60,7 @@ void Mainclass::restoreStored() {
             else
                 logWarn("shell: stored loc1 = " + l1->dump() + " is no language name; it is ignored");
         }
-        if (auto v2 = storedInt("loc2", 1, LANGUAGE_COUNT)) loc2 = *v2;
+        if (auto v2 = storedInt("loc2", 1, flagFrames())) loc2 = *v2;
     } else if (store->has("loc1") || store->has("loc2")) {
         logWarn("shell: stored language name and flag are ignored without a valid language index");
     }

@@ -84,6 +84,8 @@ level2::level2() : LevelBase(2) {
         rule({19}, 13, "use13", "panel3.objj", 3),
         rule({28}, 14, "use14", "panel5.objj", 2),
         withAd(when(rule({26}, 14, "use15", "panel5.objj", 3), flagIs("use14"))),
+        // Only once the lid has finished lifting: a pending step of that animation would
+        // otherwise pull the reliquary back from the later frames and lose the candle.
         when(rule({27}, 14, "use16", "panel5.objj", 6), flagIs("use15")),
         [] {
             UseRule r = when(rule({10, 11}, 14, "use17", "panel5.objj", 7), flagIs("use16"));
@@ -407,12 +409,8 @@ void level2::onRemovedFromStage() {
 // --- the ending
 
 void level2::finalfun() {
-    flyOut(1);
-    if (auto p = panel(1))
-        if (auto c = p->getChildByName("close1")) c->mouseEnabled = false; // the box is not put back
-    clearSelection();
-    if (auto b = panel_stop_mc()) b->hide();
-    panelvar1 = false;
+    // The panel leaves without its close rule, so the music box is not put back.
+    dismissPanel(1);
     if (auto it = item(1)) {
         it->hide();
         it->setGlow(std::nullopt);

@@ -81,7 +81,9 @@ TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
     EXPECT_TRUE(shown("storagedevice.phit"));
 }
 
-TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
+// A full inventory leaves a pick-up where it lies (taking it would lose the item for good),
+// until a slot is free again.
+TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryLeavesPickUpsInPlace) {
     go("hit2");
     for (int n = 10; n <= 32; ++n)
         tap("thing" + std::to_string(n)); // 23 ordinary items ...
@@ -91,9 +93,10 @@ TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
     tap("back_btn");
     tap("hit3");
     tap("piece1");
-    EXPECT_EQ(flag("g1"), "true");
-    EXPECT_FALSE(shown("piece1"));
-    EXPECT_EQ(slotOf(8), 0) << "no slot was free";
+    EXPECT_EQ(flag("g1"), "false");
+    EXPECT_EQ(flag("gcout"), "0");
+    EXPECT_TRUE(shown("piece1"));
+    EXPECT_EQ(slotOf(8), 0);
     for (int p = 1; p <= 5; ++p)
         tap("storagedevice.next_inv");
     EXPECT_EQ(flag("scount1"), "5");
@@ -101,6 +104,32 @@ TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryRefusesMore) {
     EXPECT_NE(drv->tap("storagedevice.next_inv"), "") << "covered on the last page";
     EXPECT_DOUBLE_EQ(at("storagedevice.stobj7").y, slotHome(5).y) << "slot 30";
     EXPECT_DOUBLE_EQ(at("storagedevice.stobj10").y, -428.6);
+
+    // An ordinary pick-up inside a panel stays too, and the panel still gives its item back.
+    tap("storagedevice.prev_inv");
+    select(1); // slot 24
+    wait(700);
+    tap("panel1.thing9");
+    EXPECT_EQ(flag("th9"), "false");
+    EXPECT_TRUE(shown("panel1.thing9"));
+    tap("panel1.close1");
+    EXPECT_EQ(slotOf(1), 24);
+    wait(700);
+
+    // One item used up frees a slot: the piece now goes in.
+    for (int p = 1; p <= 4; ++p)
+        tap("storagedevice.prev_inv");
+    tap("back_btn");
+    tap("hit1");
+    select(10);
+    tap("hitstobj7");
+    EXPECT_EQ(flag("pos30.free"), "0");
+    tap("back_btn");
+    tap("hit3");
+    tap("piece1");
+    EXPECT_EQ(flag("g1"), "true");
+    EXPECT_FALSE(shown("piece1"));
+    EXPECT_EQ(slotOf(8), 30);
 }
 
 TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemOnlyDeselects) {

@@ -128,3 +128,28 @@ TEST_F(EngineTest, AnAnimationInsideAnOpenPanelLeavesThePanelsBlockerShown) {
     tap("panel2.close2");
     EXPECT_FALSE(shown("panel_stop_mc"));
 }
+
+// An ending puts the open panel away without its close rule: its item stays out of the
+// inventory, the shell's cover stays, and its close button no longer acts.
+TEST_F(EngineTest, ADismissedPanelFliesOutWithoutItsCloseRule) {
+    pickUp({3, 1});
+    select(3);
+    wait(700);
+    level->dismissPanel(1); // not the open panel: nothing
+    EXPECT_EQ(flag("openPanel"), "3");
+    level->dismissPanel(3);
+    EXPECT_EQ(flag("panelvar1"), "false");
+    EXPECT_EQ(flag("openPanel"), "0");
+    EXPECT_FALSE(shown("panel_stop_mc"));
+    EXPECT_TRUE(fake->ophide()->visible());
+    EXPECT_EQ(drv->find("panel3.fly")->field("currentFrame"), "2");
+    tap("panel3.close3"); // still on its way out
+    EXPECT_FALSE(drv->find("storagedevice.stobj3")->visible());
+    EXPECT_EQ(slotOf(3), 1) << "its slot stays taken";
+    wait(700);
+    expectAt(drv->find("panel3"), 1900, -587);
+    EXPECT_EQ(drv->find("panel3.fly")->field("currentFrame"), "1");
+    // The scene answers again and another panel opens as usual.
+    select(1);
+    EXPECT_EQ(flag("openPanel"), "1");
+}

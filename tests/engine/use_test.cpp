@@ -34,9 +34,9 @@ TEST_F(EngineTest, ATargetTakesItsItemsOnlyInTheirOrder) {
     struct Try {
         int item;
         const char* expectFrame;
-        bool taken;
-    } tries[] = {{25, "1", false}, {24, "1", false}, {23, "2", true},
-                 {25, "2", false}, {24, "3", true},  {25, "4", true}};
+        bool taken, thenLeave;
+    } tries[] = {{25, "1", false, false}, {24, "1", false, false}, {23, "2", true, true},
+                 {25, "2", false, false}, {24, "3", true, false},  {25, "4", true, false}};
     for (auto& t : tries) {
         SCOPED_TRACE("item " + std::to_string(t.item));
         select(t.item);
@@ -44,6 +44,13 @@ TEST_F(EngineTest, ATargetTakesItsItemsOnlyInTheirOrder) {
         EXPECT_EQ(frameOf(*drv, "place14"), t.expectFrame);
         EXPECT_EQ(flag("dummy"), "null") << "every tap ends the selection";
         EXPECT_EQ(drv->find("storagedevice.stobj" + std::to_string(t.item))->visible(), !t.taken);
+        if (t.thenLeave) {
+            // Away and back after the first stage: a new clip waits for the second item.
+            tap("back_btn");
+            tap("hit1");
+            EXPECT_EQ(frameOf(*drv, "place14"), t.expectFrame);
+            EXPECT_TRUE(drv->find("place14.hitstobj14")->handCursor());
+        }
     }
     EXPECT_EQ(flag("use14") + flag("use15") + flag("use16"), "truetruetrue");
     EXPECT_EQ(flag("pos1.free"), "0");

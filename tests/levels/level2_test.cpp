@@ -265,6 +265,31 @@ TEST_F(Level2Test, ClosingTheCasketBringsItBackUntilTheGateKeyIsTaken) {
     EXPECT_NE(drv->tap("storagedevice.stobj2"), "") << "the casket can be opened again";
 }
 
+TEST_F(Level2Test, TheReliquaryStaysWinnableWhenItsItemsComeFasterThanItsLid) {
+    for (int n : {5, 28, 26, 27, 11})
+        give(n);
+    select(5);
+    wait(800);
+    select(28);
+    tap("panel5.hitstobj14");
+    select(26);
+    tap("panel5.hitstobj14");
+    ASSERT_TRUE(L->use[15]);
+    // Bone and moonstone at once, while the lid still lifts: the lid's steps must not pull
+    // the clip back to an older frame, or item 13 would never be offered.
+    select(27);
+    tap("panel5.hitstobj14");
+    EXPECT_EQ(frameOf("panel5.objj"), 6);
+    select(11);
+    tap("panel5.hitstobj14");
+    EXPECT_TRUE(L->use[17]);
+    wait(700);
+    EXPECT_EQ(frameOf("panel5.objj"), 7);
+    EXPECT_EQ(frameOf("storagedevice.stobj5.obj5"), 7);
+    tap("panel5.objj.thing13");
+    EXPECT_TRUE(L->th[13]);
+}
+
 TEST_F(Level2Test, TheFirstPickUpOfTheMusicBoxWakesTheButler) {
     L->use[9] = L->use[10] = true;
     L->showScene("zoom3");
@@ -473,6 +498,10 @@ TEST_F(Level2Test, EachGhostGoesIntoTheJarOnceAndTheJarStaysReadyForTheAltar) {
     wait(1000);
     EXPECT_TRUE(L->use[8]);
     EXPECT_EQ(frameOf("li"), 2);
+    tap("back_btn");
+    tap("zss7");
+    EXPECT_EQ(frameOf("place8"), 5);
+    EXPECT_EQ(frameOf("li"), 2) << "the lamp went out on the next visit";
     tap("back_btn");
     tap("zss9");
     EXPECT_FALSE(jar->visible()) << "the jar came back after the altar took it";

@@ -157,13 +157,13 @@ TEST_F(LanguageGameTest, TheSoundToggleShowsSoundOffThenSoundOnInTheCurrentLangu
     tap("options");
     wait(600);
     EXPECT_EQ(frame("optionsPanel.sound"), 1);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "son coupé");
+    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "couper le son");
     tap("optionsPanel.sound");
     wait(1);
     EXPECT_EQ(frame("optionsPanel.sound"), 2);
     EXPECT_EQ(frame("optionsPanel.sound.label"), 2);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "son activé");
+    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "activer le son");
     tap("optionsPanel.sound");
     wait(1);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "son coupé");
+    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "couper le son");
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,53 @@ TEST_F(RenderTest, DrawsOnlyWhenSomethingChangedAndRasterisesOncePerScale) {
     EXPECT_TRUE(r.render(rt.stage(), rt.library()));
     EXPECT_EQ(r.cachedPictures(), 2u);
     EXPECT_GT(rgbOf(at(640, 100)).b, 40); // the night sky is back
+}
+
+// Fields set by plain assignment must mark the screen as changed, or a still screen keeps
+// showing the old look.
+TEST_F(RenderTest, PlainFieldsOfTextsBoxesAndShapesRedrawWhenChanged) {
+    auto tf = std::make_shared<TextField>();
+    tf->setText("A long line of text that wraps");
+    auto cb = std::make_shared<CheckBox>();
+    cb->label = "Remember";
+    cb->setPosition(0, 200);
+    auto shape = rect(0, 400, 50, 50, 0xFF0000);
+    rt.stage().addChild(tf);
+    rt.stage().addChild(cb);
+    rt.stage().addChild(shape);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    ArtPiece blue = shape->pieces.get()[0];
+    blue.fill = 0x0000FF;
+    std::vector<Case> cases = {
+        {"text width", [&] { tf->width = 400; }},
+        {"text height", [&] { tf->height = 90; }},
+        {"text wrap", [&] { tf->wrap = true; }},
+        {"text shrink", [&] { tf->shrinkToFit = false; }},
+        {"text language", [&] { tf->language = "de"; }},
+        {"box label", [&] { cb->label = "Forget"; }},
+        {"box width", [&] { cb->width = 500; }},
+        {"box size", [&] { cb->boxSize = 50; }},
+        {"box language", [&] { cb->language = "fr"; }},
+        {"shape pieces", [&] { shape->pieces = std::vector<ArtPiece>{blue}; }},
+        {"shape piece in place", [&] { shape->pieces.edit()[0].fill = 0x00FF00; }},
+    };
+    for (auto& c : cases) {
+        r.render(rt.stage(), rt.library());
+        ASSERT_FALSE(r.needsRedraw()) << c.what;
+        c.change();
+        EXPECT_TRUE(r.needsRedraw()) << c.what;
+    }
+    // The same value again is no change.
+    r.render(rt.stage(), rt.library());
+    tf->width = 400;
+    cb->label = "Forget";
+    EXPECT_FALSE(r.needsRedraw());
+    // And what is drawn is the new look.
+    draw();
+    EXPECT_TRUE(near(r.pixel(25, 425), {0, 255, 0}));
 }
 
 TEST_F(RenderTest, CheckBoxShowsItsTickAndLabel) {

@@ -65,6 +65,17 @@ TEST_F(TimeTest, CancellingAnOwnerDropsItsStepsIntervalsAndTweensOnly) {
     auto inner = make("Box");
     box->addChild(inner);
     EXPECT_EQ(inner->owner(), level);
+    // So do the children of a clip that was built before it had its place: their steps end
+    // with the level too.
+    auto panel = std::make_shared<MovieClip>();
+    auto part = make("Box");
+    panel->addChild(part);
+    box->addChild(panel);
+    EXPECT_EQ(part->owner(), level);
+    part->after(100, [&] { ++levelRuns; });
+    s().cancelOwner(level);
+    s().advance(200);
+    EXPECT_EQ(levelRuns, 0);
 }
 
 TEST_F(TimeTest, TweensLandOnTheirTargetsAndCompleteOnTime) {
@@ -81,6 +92,23 @@ TEST_F(TimeTest, TweensLandOnTheirTargetsAndCompleteOnTime) {
     EXPECT_DOUBLE_EQ(box->y(), -587);
     EXPECT_DOUBLE_EQ(box->alpha(), 0.5);
     EXPECT_NEAR(doneAt, 700, 1e-6);
+}
+
+TEST_F(TimeTest, APanelFlyingInFromOffTheScreenMovesOnTheWay) {
+    auto box = put("Box");
+    box->setPosition(-900, 300);
+    rt.tweens().to(box, 1, {.x = 500});
+    s().advance(500);
+    EXPECT_GT(box->x(), -900) << "it moved before the end";
+    EXPECT_LT(box->x(), 500);
+    s().advance(500);
+    EXPECT_DOUBLE_EQ(box->x(), 500);
+    // A move that stays off the screen all the way needs no frames.
+    rt.tweens().to(box, 1, {.x = -3000});
+    s().advance(1000);
+    rt.tweens().to(box, 1, {.x = -5000});
+    EXPECT_FALSE(rt.stage().wantsFrames());
+    EXPECT_DOUBLE_EQ(s().nextDue(), s().now() + 1000);
 }
 
 TEST_F(TimeTest, EndlessBackAndForthPausesBetweenRuns) {

@@ -1,5 +1,6 @@
 #include "support/PlatformFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,22 @@ class Logger : public MovieClip {
     }
 };
 
+// A clip that adds its scripts once it knows its symbol, as the level clips do.
+class LateScripts : public MovieClip {
+  protected:
+    void created() override {
+        addFrameScript(3, [this] { g_log.push_back(name + "@3 late"); });
+    }
+};
+
 const char* kLib = R"({"symbols": {
   "Leaf":   {"items": [{"shape": "rect", "w": 10, "h": 10}]},
   "Mid":    {"items": [{"name": "leaf", "symbol": "Leaf"}]},
   "Scenes": {"frames": 4, "labels": {"bg1": 1, "zoom3": 2, "zoom4": 3},
              "items": [{"name": "mid", "symbol": "Mid", "frames": [1, 2]},
                        {"name": "wide", "symbol": "Leaf"},
-                       {"name": "late", "symbol": "Leaf", "frames": 3}]}
+                       {"name": "late", "symbol": "Leaf", "frames": 3}]},
+  "Holder": {"frames": 2, "items": [{"name": "mid", "symbol": "Mid", "frames": 1}]}
 }})";
 
 } // namespace
@@ -123,4 +133,33 @@ TEST_F(TimelineTest, GotoByUnknownLabelStaysAndMissingChildIsNull) {
     EXPECT_EQ(s->currentFrame(), 1);
     EXPECT_EQ(s->getChildByName("nothing"), nullptr);
     EXPECT_EQ(s->child<MovieClip>("nothing"), nullptr);
+}
+
+TEST_F(TimelineTest, AClipSentToAFrameBeforeItsFirstArrivalHasItsScripts) {
+    registerClass("Scenes", [] { return std::make_shared<LateScripts>(); });
+    auto s = rt.library().instantiateClip("Scenes");
+    s->name = "scenes";
+    rt.stage().addChild(s);
+    s->gotoAndStop(3);
+    EXPECT_EQ(g_log.back(), "scenes@3 late");
+    EXPECT_NE(s->getChildByName("late"), nullptr);
+    s->initTimeline(); // already under way: no second start on frame 1
+    EXPECT_EQ(s->currentFrame(), 3);
+}
+
+TEST_F(TimelineTest, AClipTakenOffTheDisplayByItsChildsScriptDoesNotFinishItsFrame) {
+    std::shared_ptr<MovieClip> holder;
+    registerClass("Leaf", [&] {
+        auto l = std::make_shared<Logger>();
+        l->addFrameScript(1, [&] {
+            if (holder->currentFrame() == 1) holder->gotoAndStop(2);
+        });
+        return l;
+    });
+    holder = rt.library().instantiateClip("Holder");
+    rt.stage().addChild(holder);
+    holder->initTimeline();
+    EXPECT_EQ(holder->currentFrame(), 2);
+    EXPECT_EQ(holder->getChildByName("mid"), nullptr);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "mid@1"), 0) << "the dropped clip's script ran";
 }

@@ -316,3 +316,18 @@ TEST_F(OptionsTest, LevelSelectLeavesTheLevelStoppedAndPickingItAgainStartsItAfr
     wait(1000);
     EXPECT_EQ(count(), 3) << "the count goes on from the value held in memory";
 }
+
+TEST_F(OptionsTest, WithoutItsPanelTheOptionsButtonNeitherCoversNorPausesTheLevel) {
+    playLevel3();
+    wait(1000);
+    ASSERT_EQ(count(), 1);
+    panel()->removeFromParent();
+    ASSERT_EQ(drv->find("optionsPanel"), nullptr);
+
+    tap("options");
+    EXPECT_FALSE(stopPanelShown()) << "nothing could take the cover away again";
+    EXPECT_FALSE(shell().optionsOpen);
+    wait(2000);
+    EXPECT_EQ(count(), 3) << "the level plays on";
+    EXPECT_EQ(drv->tap("options"), "") << "the button stays free";
+}

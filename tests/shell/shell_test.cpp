@@ -1,4 +1,5 @@
 // The shell through the real game: start-up, screens, the level host, music and the back key.
+#include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
@@ -27,6 +28,24 @@ std::string fixtureLevelDir() {
     }();
     return dir;
 }
+
+// A clip of the fixture level's first frame that notes what it finds when its own first frame
+// runs: clips reach the level through bgClip and the shell as the root of the tree.
+struct SeenByGhost {
+    bool levelIsBgClip = false, onStage = false, shellIsRoot = false;
+};
+SeenByGhost seenByGhost;
+class Ghost : public MovieClip {
+  public:
+    Ghost() {
+        addFrameScript(1, [this] {
+            auto* s = ShellContract::of(this);
+            seenByGhost.levelIsBgClip = s && s->bgClip.get() == parent();
+            seenByGhost.onStage = onStage();
+            seenByGhost.shellIsRoot = dynamic_cast<ShellContract*>(root()) != nullptr;
+        });
+    }
+};
 
 } // namespace
 
@@ -116,6 +135,22 @@ TEST_F(ShellTest, TheGameScreenHostsAFreshLevelOnEveryVisitAndDropsEverythingItO
     EXPECT_EQ(game->level()->currentFrame(), 1);
 }
 
+TEST_F(ShellTest, TheLevelsFirstFrameRunsInPlaceUnderTheShellAsBgClip) {
+    auto previous = Library::replaceClass("level9_ghost", [] { return std::make_shared<Ghost>(); });
+    GameOptions opt;
+    opt.extraLibraryDirs = {fixtureLevelDir()};
+    bootToTitle(opt);
+    seenByGhost = {};
+    shell().lev = 9;
+    shell().gotoScreen("addlevel");
+    wait(20);
+    Library::replaceClass("level9_ghost", std::move(previous));
+    EXPECT_TRUE(seenByGhost.levelIsBgClip);
+    EXPECT_TRUE(seenByGhost.onStage);
+    EXPECT_TRUE(seenByGhost.shellIsRoot);
+    EXPECT_EQ(game->level()->parent(), find("cont_mc").get());
+}
+
 TEST_F(ShellTest, ALevelWithoutAClassLeavesTheGameScreenWithItsOptionsButton) {
     bootToTitle();
     auto& sh = shell();
@@ -153,6 +188,23 @@ TEST_F(ShellTest, TheBackKeyShowsTheQuitPanelOnEveryScreenAndNoFadesItOut) {
     }
     EXPECT_FALSE(game->stage().keyDown(' ')) << "other keys keep their default";
     EXPECT_FALSE(find("gamesClose_mc")->visible());
+}
+
+TEST_F(ShellTest, TheBackKeyOnTheLoadingScreenShowsThePanelWhichStaysOverTheTitle) {
+    boot();
+    wait(100);
+    ASSERT_EQ(drv->screen(), "");
+    EXPECT_TRUE(game->stage().keyDown(KEY_BACK));
+    auto panel = find("gamesClose_mc");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->shownOnStage());
+    EXPECT_DOUBLE_EQ(panel->y(), 384);
+    wait(LOADING_MS);
+    ASSERT_EQ(drv->screen(), "playPage");
+    EXPECT_EQ(find("gamesClose_mc"), panel) << "one panel for every screen";
+    EXPECT_TRUE(panel->shownOnStage());
+    tap("gamesClose_mc.yes_btn");
+    EXPECT_TRUE(services().app->exitRequested());
 }
 
 TEST_F(ShellTest, TheBackKeyDuringTheFadeBringsThePanelBackForGood) {
