@@ -528,3 +528,23 @@ TEST_F(Level2Test, TheWalkthroughReachesTheLevelCompleteScreen) {
 }
 
 } // namespace
+
+TEST_F(Level2Test, TheEndingFliesTheMusicBoxPanelOutWithoutPuttingTheBoxBack) {
+    give(1);
+    give(15);
+    select(1);
+    wait(800);
+    select(15);
+    tap("panel1.hitstobj11");
+    wait(1000); // three steps to the frame that starts the ending
+    ASSERT_TRUE(L->open[31]);
+    EXPECT_EQ(L->sceneLabel(), "zoom50");
+    EXPECT_FALSE(L->panelvar1);
+    // A stray tap on the close button as the panel flies out changes nothing.
+    if (auto c = drv->where("panel1.close1")) drv->tapAt(c->x, c->y);
+    wait(800);
+    auto box = drv->find("storagedevice.stobj1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->visible()) << "the music box stays out of the inventory";
+    EXPECT_NE(slotOf(1), 0) << "its slot stays taken";
+}
