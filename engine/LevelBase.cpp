@@ -614,12 +614,7 @@ void LevelBase::closePanel(int k) {
     auto* sh = shell();
     if (sh)
         if (auto o = sh->ophide()) o->hide();
-    flyOut(k);
-    clearSelection();
-    if (auto b = panel_stop_mc()) b->hide();
-    panelvar1 = false;
-    openPanel_ = 0;
-    openPanelItem_ = 0;
+    dismissPanel(k);
     if (c) {
         bool leaves = !c->leaveWhen.empty() && std::all_of(c->leaveWhen.begin(), c->leaveWhen.end(),
                                                            [this](const std::string& f) { return isSet(f); });
