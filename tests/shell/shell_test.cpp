@@ -15,19 +15,8 @@ constexpr int ENDLESS = 2147483647;
 
 // A level without code of its own: a symbol "level9" with a child clip, so that timers can
 // be started by the level and by one of the clips its first frame created.
-std::string fixtureLevelDir() {
-    static std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "fivedoors-shell-fixture";
-        std::filesystem::create_directories(d);
-        std::ofstream(d / "level9.json") << R"({"symbols": {
-            "level9": {"frames": 2, "items": [
-                {"shape": "rect", "w": 1280, "h": 768, "fill": "#203040"},
-                {"name": "ghost", "symbol": "level9_ghost", "x": 600, "y": 300}]},
-            "level9_ghost": {"items": [{"shape": "ellipse", "w": 80, "h": 80, "fill": "#ffffff"}]}}})";
-        return d.string();
-    }();
-    return dir;
-}
+// A plain level 9 whose first frame holds one clip; no real level uses that number.
+std::string fixtureLevelDir() { return std::string(FD_TEST_DIR) + "/fixtures/shell"; }
 
 // A clip of the fixture level's first frame that notes what it finds when its own first frame
 // runs: clips reach the level through bgClip and the shell as the root of the tree.
