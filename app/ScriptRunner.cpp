@@ -66,10 +66,14 @@ bool validPath(const std::string& p) {
     return p.find("..") == std::string::npos;
 }
 
+bool nearlyEqual(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
 bool sameValue(const std::string& found, const std::string& expected) {
     if (found == expected) return true;
     auto a = toNumber(found), b = toNumber(expected);
-    return a && b && std::fabs(*a - *b) <= 1e-9 * std::max({1.0, std::fabs(*a), std::fabs(*b)});
+    return a && b && nearlyEqual(*a, *b);
 }
 
 std::string jsonText(const nlohmann::json& v) {
@@ -343,7 +347,7 @@ class Runner {
         if (v.is_number()) {
             auto w = toNumber(want);
             double d = v.get<double>();
-            if (w && std::fabs(d - *w) <= 1e-9 * std::max({1.0, std::fabs(d), std::fabs(*w)})) return {};
+            if (w && nearlyEqual(d, *w)) return {};
             return head + text;
         }
         if (v.is_string()) return text == want ? std::string() : head + quote(text);
@@ -455,20 +459,13 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         std::vector<bool> aq(q.begin() + long(first), q.end());
         const auto& a = c.args;
         auto count = [&](size_t k, const std::string& form) -> bool {
-            if (a.size() != k) {
-                error = fileName + ":" + std::to_string(lineNo) + ": " +
-                        (a.size() < k ? "missing argument" : "too many arguments") + "; expected: " + form;
-                return false;
-            }
-            return true;
+            if (a.size() == k) return true;
+            return bad(std::string(a.size() < k ? "missing argument" : "too many arguments") +
+                       "; expected: " + form);
         };
         auto pathAt = [&](size_t k, const std::string& form) -> bool {
-            if (aq[k] || !validPath(a[k])) {
-                error = fileName + ":" + std::to_string(lineNo) + ": '" + a[k] +
-                        "' is not a path of instance " + "names; expected: " + form;
-                return false;
-            }
-            return true;
+            if (!aq[k] && validPath(a[k])) return true;
+            return bad("'" + a[k] + "' is not a path of instance names; expected: " + form);
         };
         auto point = [&](const std::string& form) -> bool {
             auto x = aq[0] ? std::nullopt : toNumber(a[0]);

@@ -111,6 +111,10 @@ bool LevelBase::isSet(const std::string& name) const {
     return f && *f;
 }
 
+bool LevelBase::allSet(const std::vector<std::string>& names) const {
+    return std::all_of(names.begin(), names.end(), [this](const std::string& f) { return isSet(f); });
+}
+
 void LevelBase::setFlag(const std::string& name, bool v) {
     if (bool* f = flag(name))
         *f = v;
@@ -349,9 +353,7 @@ void LevelBase::addstoragefunction(Event& e) {
     if (n >= 1 && n <= 35) th[n] = true;
     for (auto& h : k_.pickupHooks) {
         if (!h.guard.empty() && isSet(h.guard)) continue;
-        bool all =
-            std::all_of(h.needs.begin(), h.needs.end(), [this](const std::string& f) { return isSet(f); });
-        if (!all) continue;
+        if (!allSet(h.needs)) continue;
         if (!h.guard.empty()) setFlag(h.guard);
         if (h.act) h.act(*this);
     }
@@ -563,14 +565,8 @@ void LevelBase::openPanel(int k, int n) {
     openPanelItem_ = n;
     if (auto it = item(n)) it->hide();
     p->show();
-    if (auto fly = p->child<MovieClip>("fly")) fly->gotoAndPlay(2);
     p->setPosition(PANEL_IN_X, PANEL_IN_Y);
-    TweenOptions opt;
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
-    opt.onComplete = [this, weak] {
-        if (!weak.expired()) stopfly();
-    };
-    Runtime::get().tweens().to(p, PANEL_FLY_S, {.x = PANEL_OPEN_X, .y = PANEL_OPEN_Y}, std::move(opt));
+    flyPanel(p, PANEL_OPEN_X, PANEL_OPEN_Y);
     if (auto c = p->getChildByName("close" + std::to_string(k))) {
         c->setHandCursor(true);
         c->on(EventType::Click, this, &LevelBase::closefun);
@@ -582,16 +578,19 @@ void LevelBase::closefun(Event& e) {
     closePanel(numberAfter(e.currentTarget->name, 5));
 }
 
-void LevelBase::flyOut(int k) {
-    auto p = panel(k);
-    if (!p) return;
+// The panel's fly plays while it moves, and stops with the move.
+void LevelBase::flyPanel(const MovieClip::Ptr& p, double x, double y) {
     if (auto fly = p->child<MovieClip>("fly")) fly->gotoAndPlay(2);
     TweenOptions opt;
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     opt.onComplete = [this, weak] {
         if (!weak.expired()) stopfly();
     };
-    Runtime::get().tweens().to(p, PANEL_FLY_S, {.x = PANEL_OUT_X, .y = PANEL_OUT_Y}, std::move(opt));
+    Runtime::get().tweens().to(p, PANEL_FLY_S, {.x = x, .y = y}, std::move(opt));
+}
+
+void LevelBase::flyOut(int k) {
+    if (auto p = panel(k)) flyPanel(p, PANEL_OUT_X, PANEL_OUT_Y);
 }
 
 void LevelBase::dismissPanel(int k) {
@@ -616,9 +615,7 @@ void LevelBase::closePanel(int k) {
         if (auto o = sh->ophide()) o->hide();
     dismissPanel(k);
     if (c) {
-        bool leaves = !c->leaveWhen.empty() && std::all_of(c->leaveWhen.begin(), c->leaveWhen.end(),
-                                                           [this](const std::string& f) { return isSet(f); });
-        if (!leaves) {
+        if (c->leaveWhen.empty() || !allSet(c->leaveWhen)) {
             if (auto it = item(n)) {
                 it->show();
                 it->setGlow(std::nullopt);

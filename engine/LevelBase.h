@@ -211,6 +211,8 @@ class LevelBase : public MovieClip {
     bool slotFree() const;
     void countPiece(Event& e, bool second);
     void layoutPage(int q);
+    bool allSet(const std::vector<std::string>& names) const;
+    void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 

@@ -38,6 +38,9 @@ int rowIndex(const DisplayObject& row) {
 
 using Host = LanguageChooser::Host;
 
+// The shell's language fields, without which the chooser can neither show nor keep a choice.
+bool hasFields(const Host& h) { return h.strloc && h.loc1 && h.loc2; }
+
 DisplayObject::Ptr findOn(const Host& h, const std::string& name) { return h.find ? h.find(name) : nullptr; }
 
 DisplayObject::Ptr row(const Host& h, int n) {
@@ -67,7 +70,7 @@ bool pointerOnChooser(const Host& h, Point p) {
 } // namespace
 
 void LanguageChooser::startfunloc() {
-    if (!host_.find || !host_.strloc || !host_.loc1 || !host_.loc2) {
+    if (!host_.find || !hasFields(host_)) {
         logError("language chooser: not attached to the shell");
         return;
     }
@@ -122,7 +125,7 @@ void LanguageChooser::out_fun(Event& e) {
 }
 
 void LanguageChooser::click_fun(Event& e) {
-    if (!e.currentTarget || !host_.strloc || !host_.loc1 || !host_.loc2) return;
+    if (!e.currentTarget || !hasFields(host_)) return;
     int n = rowIndex(*e.currentTarget);
     if (n == 0) {
         logError("language chooser: '" + e.currentTarget->name + "' is no language row");
@@ -150,7 +153,7 @@ void LanguageChooser::click_fun(Event& e) {
 }
 
 void LanguageChooser::loadcook() {
-    if (!host_.store || !host_.strloc || !host_.loc1 || !host_.loc2) {
+    if (!host_.store || !hasFields(host_)) {
         logError("language chooser: no store to keep the language in");
         return;
     }

@@ -68,7 +68,7 @@ std::optional<std::string> lookupInText(const std::string& text, const std::stri
     for (const std::string& line : splitLines(text)) {
         std::string part = line.substr(0, line.find('|'));
         // The key stands at the start and nowhere further on.
-        if (part.rfind(key) == 0 && part.compare(0, key.size(), key) == 0) return part.substr(key.size());
+        if (part.rfind(key) == 0) return part.substr(key.size());
     }
     return std::nullopt;
 }

@@ -18,10 +18,15 @@ namespace {
     throw ConfigError(file + ": field '" + field + "': " + why);
 }
 
-std::string text(const std::string& file, const json& doc, const std::string& field) {
+const json& required(const std::string& file, const json& doc, const std::string& field) {
     if (!doc.contains(field)) fail(file, field, "missing");
-    if (!doc[field].is_string()) fail(file, field, "expected a text");
-    std::string s = doc[field].get<std::string>();
+    return doc[field];
+}
+
+std::string text(const std::string& file, const json& doc, const std::string& field) {
+    const json& v = required(file, doc, field);
+    if (!v.is_string()) fail(file, field, "expected a text");
+    std::string s = v.get<std::string>();
     if (s.find_first_not_of(" \t") == std::string::npos) fail(file, field, "must not be empty");
     return s;
 }
@@ -37,8 +42,7 @@ std::string address(const std::string& file, const json& value, const std::strin
 // A numbered list, written as an object "1".."N" so that each number stands beside its address.
 template <size_t N>
 std::array<std::string, N> numbered(const std::string& file, const json& doc, const std::string& field) {
-    if (!doc.contains(field)) fail(file, field, "missing");
-    const json& obj = doc[field];
+    const json& obj = required(file, doc, field);
     if (!obj.is_object())
         fail(file, field, "expected an object numbered \"1\" to \"" + std::to_string(N) + "\"");
     for (auto& [k, v] : obj.items()) {
@@ -121,10 +125,8 @@ Config parseConfig(const std::string& jsonText, const std::string& file) {
     c.bannerAdUnit = text(file, doc, "bannerAdUnit");
     c.interstitialAdUnit = text(file, doc, "interstitialAdUnit");
     c.walkthroughs = numbered<Config::LEVELS>(file, doc, "walkthroughs");
-    if (!doc.contains("storePage")) fail(file, "storePage", "missing");
-    c.storePage = address(file, doc["storePage"], "storePage");
-    if (!doc.contains("makerPage")) fail(file, "makerPage", "missing");
-    c.makerPage = address(file, doc["makerPage"], "makerPage");
+    c.storePage = address(file, required(file, doc, "storePage"), "storePage");
+    c.makerPage = address(file, required(file, doc, "makerPage"), "makerPage");
     c.moreGames = numbered<Config::MORE_GAMES>(file, doc, "moreGames");
     return c;
 }

@@ -244,11 +244,11 @@ Rect DisplayObject::ownBounds() const {
     return r;
 }
 
-Rect DisplayObject::stageBounds() const {
-    Rect r = globalMatrix().mapRect(ownBounds());
-    if (ownBounds().empty()) r = {};
+Rect DisplayObject::boundsUnder(const Matrix& m) const {
+    Rect own = ownBounds();
+    Rect r = own.empty() ? Rect{} : m.mapRect(own);
     for (auto& c : children_)
-        if (c->visible_) r = r.united(c->stageBounds());
+        if (c->visible_) r = r.united(c->boundsUnder(m * c->localMatrix()));
     return r;
 }
 
@@ -307,7 +307,6 @@ void DisplayObject::addEventListener(EventType t, HandlerKey key, Handler fn) {
     for (auto& l : listeners_)
         if (l.type == t && l.key == key) return;
     listeners_.push_back({t, std::move(key), std::make_shared<Handler>(std::move(fn))});
-    if (t == EventType::EnterFrame) Runtime::get().stage().noteEnterFrameListener();
 }
 
 void DisplayObject::removeEventListener(EventType t, const HandlerKey& key) {

@@ -117,7 +117,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // The area this node's own pictures cover, in its local coordinates.
     virtual Rect ownBounds() const;
     // Own art and every visible descendant, in stage coordinates.
-    Rect stageBounds() const;
+    Rect stageBounds() const { return boundsUnder(globalMatrix()); }
+    // The same area under `m`, the matrix that takes this node's coordinates to the target's.
+    Rect boundsUnder(const Matrix& m) const;
     // Whether the point (stage coordinates) is over this node's own art.
     virtual bool ownHit(Point stagePoint) const;
     // Whether the point is over this node's art or any visible descendant's.

@@ -66,8 +66,10 @@ uint32_t colour(const Ctx& c, const json& j, const char* key, uint32_t def) {
     return uint32_t(std::stoul(s.substr(1), nullptr, 16));
 }
 
-void onlyKeys(const Ctx& c, const json& j, std::initializer_list<const char*> allowed) {
+void onlyKeys(const Ctx& c, const json& j, std::initializer_list<const char*> allowed,
+              std::initializer_list<const char*> more = {}) {
     std::set<std::string> ok(allowed.begin(), allowed.end());
+    ok.insert(more.begin(), more.end());
     for (auto& [k, v] : j.items())
         if (!ok.count(k)) c.fail(k, "unknown field");
 }
@@ -124,13 +126,7 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
         "name",         "frames",        "x",         "y",     "scale",
         "scaleX",       "scaleY",        "rotation",  "alpha", "visible",
         "mouseEnabled", "mouseChildren", "handCursor"};
-    auto allow = [&](std::initializer_list<const char*> extra) {
-        std::vector<const char*> all(common);
-        all.insert(all.end(), extra.begin(), extra.end());
-        std::set<std::string> ok(all.begin(), all.end());
-        for (auto& [k, v] : j.items())
-            if (!ok.count(k)) c.fail(k, "unknown field");
-    };
+    auto allow = [&](std::initializer_list<const char*> extra) { onlyKeys(c, j, common, extra); };
 
     if (j.contains("art") || j.contains("shape")) {
         it.kind = LibraryItem::Kind::Art;

@@ -50,28 +50,24 @@ int MovieClip::resolve(const std::string& label) const {
 void MovieClip::play() { playing_ = true; }
 void MovieClip::stop() { playing_ = false; }
 
-void MovieClip::gotoAndStop(int f) {
-    playing_ = false;
+void MovieClip::goTo(int f, bool play) {
+    playing_ = play;
     f = std::clamp(f, 1, totalFrames());
     if (initialised_ && f == frame_) return;
     beginTimeline();
     arrive(f);
 }
+
+void MovieClip::gotoAndStop(int f) { goTo(f, false); }
 
 void MovieClip::gotoAndStop(const std::string& label) {
-    if (int f = resolve(label)) gotoAndStop(f);
+    if (int f = resolve(label)) goTo(f, false);
 }
 
-void MovieClip::gotoAndPlay(int f) {
-    playing_ = true;
-    f = std::clamp(f, 1, totalFrames());
-    if (initialised_ && f == frame_) return;
-    beginTimeline();
-    arrive(f);
-}
+void MovieClip::gotoAndPlay(int f) { goTo(f, true); }
 
 void MovieClip::gotoAndPlay(const std::string& label) {
-    if (int f = resolve(label)) gotoAndPlay(f);
+    if (int f = resolve(label)) goTo(f, true);
 }
 
 void MovieClip::nextFrame() {

@@ -59,6 +59,7 @@ class MovieClip : public DisplayObject {
   private:
     friend class Library;
     void arrive(int frame);
+    void goTo(int frame, bool play);
     void beginTimeline();
     int resolve(const std::string& label) const;
 

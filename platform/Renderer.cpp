@@ -53,16 +53,6 @@ double ladder(double v) {
     return std::exp2(std::ceil(k) / 16);
 }
 
-// The area a node and its visible descendants cover, under `m` (device coordinates when `m`
-// is the drawing matrix).
-Rect boundsUnder(const DisplayObject& node, const Matrix& m) {
-    Rect own = node.ownBounds();
-    Rect r = own.empty() ? Rect{} : m.mapRect(own);
-    for (auto& c : node.children())
-        if (c->visible()) r = r.united(boundsUnder(*c, m * c->localMatrix()));
-    return r;
-}
-
 struct IntRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
@@ -290,7 +280,7 @@ struct Renderer::Impl {
             drawGlowed(cr, node, lib, alpha, *node.glow());
         } else if (alpha < 1 && !simpleLeaf(node)) {
             // Faded as a whole, so a fading panel does not show its own layers through each other.
-            IntRect area = outward(boundsUnder(node, ctmOf(cr)), 1, deviceLimit(cr));
+            IntRect area = outward(node.boundsUnder(ctmOf(cr)), 1, deviceLimit(cr));
             if (!area.empty()) {
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
@@ -481,7 +471,7 @@ struct Renderer::Impl {
         double margin = std::max(rx, ry) * passes + 2;
         IntRect lim = deviceLimit(cr);
         lim = {lim.x - int(margin), lim.y - int(margin), lim.w + 2 * int(margin), lim.h + 2 * int(margin)};
-        IntRect area = outward(boundsUnder(node, m), margin, lim);
+        IntRect area = outward(node.boundsUnder(m), margin, lim);
         if (area.empty()) return;
         cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
         if (cairo_surface_status(off) != CAIRO_STATUS_SUCCESS) {

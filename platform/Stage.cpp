@@ -83,11 +83,7 @@ void Stage::pointerDown(double x, double y) {
 
 void Stage::pointerMove(double x, double y) {
     pointer_ = {x, y};
-    if (drag_) {
-        Point local = pointer_;
-        if (auto* par = drag_->parent()) local = par->globalToLocal(pointer_);
-        drag_->setPosition(local.x, local.y);
-    }
+    dragToPointer();
     updateHover(pointer_);
     dispatchPointer(EventType::PointerMove, hitTarget(pointer_), pointer_);
 }
@@ -134,28 +130,41 @@ void Stage::deactivate() {
 
 void Stage::startDrag(const DisplayObject::Ptr& obj) {
     drag_ = obj;
-    if (obj) {
-        Point local = pointer_;
-        if (auto* par = obj->parent()) local = par->globalToLocal(pointer_);
-        obj->setPosition(local.x, local.y);
-    }
+    dragToPointer();
+}
+
+void Stage::dragToPointer() {
+    if (!drag_) return;
+    Point local = pointer_;
+    if (auto* par = drag_->parent()) local = par->globalToLocal(pointer_);
+    drag_->setPosition(local.x, local.y);
 }
 
 void Stage::stopDrag() { drag_.reset(); }
 
+namespace {
+bool advancesOnTick(const DisplayObject* o) {
+    auto* mc = dynamic_cast<const MovieClip*>(o);
+    return mc && mc->isPlaying() && mc->totalFrames() > 1;
+}
+
+// Asked whenever the clock plans its next wake-up, so it stops at the first hit.
+bool anyFrameWork(const DisplayObject* o) {
+    if (advancesOnTick(o) || o->hasEventListener(EventType::EnterFrame)) return true;
+    for (auto& c : o->children())
+        if (anyFrameWork(c.get())) return true;
+    return false;
+}
+} // namespace
+
 void Stage::collectFrameWork(DisplayObject* o, std::vector<Ptr>& clips, std::vector<Ptr>& listeners) const {
-    if (auto* mc = dynamic_cast<MovieClip*>(o); mc && mc->isPlaying() && mc->totalFrames() > 1)
-        clips.push_back(o->self());
+    if (advancesOnTick(o)) clips.push_back(o->self());
     if (o->hasEventListener(EventType::EnterFrame)) listeners.push_back(o->self());
     for (auto& c : o->children())
         collectFrameWork(c.get(), clips, listeners);
 }
 
-bool Stage::wantsFrames() const {
-    std::vector<Ptr> clips, listeners;
-    collectFrameWork(const_cast<Stage*>(this), clips, listeners);
-    return !clips.empty() || !listeners.empty() || (frameWanted_ && frameWanted_());
-}
+bool Stage::wantsFrames() const { return anyFrameWork(this) || (frameWanted_ && frameWanted_()); }
 
 void Stage::tick() {
     std::vector<Ptr> clips, listeners;

@@ -37,7 +37,6 @@ class Stage : public DisplayObject {
     // --- per-frame tick: timelines advance, enter-frame listeners run
     void tick();
     bool wantsFrames() const;
-    void noteEnterFrameListener() { enterFrameDirty_ = true; }
     // Extra per-frame work (tweens) and whether it still wants frames.
     void setFrameHook(std::function<void()> work, std::function<bool()> wanted) {
         frameWork_ = std::move(work);
@@ -47,6 +46,7 @@ class Stage : public DisplayObject {
   private:
     void dispatchPointer(EventType t, DisplayObject* target, Point p);
     void updateHover(Point p);
+    void dragToPointer();
     void collectFrameWork(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& clips,
                           std::vector<std::shared_ptr<DisplayObject>>& listeners) const;
     Point pointer_;
@@ -55,7 +55,6 @@ class Stage : public DisplayObject {
     DisplayObject::Ptr drag_;
     std::function<void()> frameWork_;
     std::function<bool()> frameWanted_;
-    bool enterFrameDirty_ = true;
 };
 
 } // namespace fd

@@ -31,16 +31,20 @@ Rect sweptBounds(const DisplayObject& o, const TweenTo& from, const TweenTo& to)
 }
 } // namespace
 
-TweenId Tweens::to(const DisplayObject::Ptr& obj, double seconds, TweenTo target, TweenOptions opt) {
-    if (!obj) return 0;
+template <class Pred> void Tweens::killWhere(Pred matches) {
     for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.key == obj.get() && overlaps(it->second.to, target)) {
+        if (matches(it->second)) {
             sched_.clear(it->second.endTimer);
             it = live_.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+TweenId Tweens::to(const DisplayObject::Ptr& obj, double seconds, TweenTo target, TweenOptions opt) {
+    if (!obj) return 0;
+    killWhere([&](const Live& t) { return t.key == obj.get() && overlaps(t.to, target); });
     TweenId id = next_++;
     Live t;
     t.obj = obj;
@@ -110,25 +114,11 @@ void Tweens::kill(TweenId id) {
 }
 
 void Tweens::killOf(const DisplayObject* obj) {
-    for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.key == obj) {
-            sched_.clear(it->second.endTimer);
-            it = live_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    killWhere([&](const Live& t) { return t.key == obj; });
 }
 
 void Tweens::cancelOwner(const Owner& owner) {
-    for (auto it = live_.begin(); it != live_.end();) {
-        if (it->second.owner == owner) {
-            sched_.clear(it->second.endTimer);
-            it = live_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    killWhere([&](const Live& t) { return t.owner == owner; });
 }
 
 size_t Tweens::countOf(const DisplayObject* obj) const {

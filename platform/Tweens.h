@@ -55,6 +55,8 @@ class Tweens {
     void apply(Live& t, double f);
     void finishRun(TweenId id);
     void scheduleEnd(TweenId id);
+    // Ends, without completion, every tween whose record matches.
+    template <class Pred> void killWhere(Pred matches);
     Scheduler& sched_;
     std::map<TweenId, Live> live_;
     TweenId next_ = 1;

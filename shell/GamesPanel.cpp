@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
+#include "platform/Text.h"
 #include "platform/Tweens.h"
 #include "shell/contract.h"
 
@@ -118,7 +119,7 @@ void GamesPanel::closeBtnFun(Event&) {
 }
 
 std::optional<std::string> GamesPanel::field(const std::string& n) const {
-    if (n == "movePanVar") return movePanVar ? "true" : "false";
+    if (n == "movePanVar") return boolText(movePanVar);
     if (n == "lk") return std::to_string(lk);
     return MovieClip::field(n);
 }

@@ -53,10 +53,7 @@ void Mainclass::levelPageEntry() {
     referstring();
     leaveGameScreen();
     stop();
-    if (auto m = getChildByName("more_btn")) {
-        m->setHandCursor(true);
-        m->on(EventType::Click, this, &Mainclass::decorefun);
-    }
+    wireButton(getChildByName("more_btn"), EventType::Click, &Mainclass::decorefun);
 
     auto st = strip(*this);
     if (!st) logError("shell: the level select screen has no strip coml.comlevel");
@@ -85,22 +82,15 @@ void Mainclass::levelPageEntry() {
         showArrows(*this, true, true);
     }
 
-    if (auto n = getChildByName("nextlevel")) {
-        n->setHandCursor(true);
-        n->on(EventType::PointerDown, this, &Mainclass::nextfunction);
-    }
-    if (auto p = getChildByName("prevlevel")) {
-        p->setHandCursor(true);
-        p->on(EventType::PointerDown, this, &Mainclass::prevlevelfun);
-    }
+    wireButton(getChildByName("nextlevel"), EventType::PointerDown, &Mainclass::nextfunction);
+    wireButton(getChildByName("prevlevel"), EventType::PointerDown, &Mainclass::prevlevelfun);
 
     if (!st) return;
     auto enable = [&](int level) {
         auto b = std::dynamic_pointer_cast<MovieClip>(st->getChildByName("levl" + std::to_string(level)));
         if (!b) return;
         b->gotoAndStop(2);
-        b->setHandCursor(true);
-        b->on(EventType::PointerDown, this, &Mainclass::levelSelected);
+        wireButton(b, EventType::PointerDown, &Mainclass::levelSelected);
     };
     if (count == 1) {
         if (auto nx = getChildByName("nextlevel")) nx->hide();

@@ -31,19 +31,14 @@ void Mainclass::rateFun() {
 void Mainclass::ratefun2(Event&) { rateFun(); }
 
 void Mainclass::rateCallFun() {
-    if (auto r = getChildByName("Rate_mc")) {
-        r->setHandCursor(true);
-        r->on(EventType::Click, this, &Mainclass::ratefun2);
-    }
+    wireButton(getChildByName("Rate_mc"), EventType::Click, &Mainclass::ratefun2);
 }
 
 void Mainclass::decorefun(Event&) {
     openConfigured([](const Config& c) { return c.makerPage; }, "the maker's page");
 }
 
-void Mainclass::tryFun(Event&) {
-    openConfigured([](const Config& c) { return c.makerPage; }, "the maker's page");
-}
+void Mainclass::tryFun(Event& e) { decorefun(e); }
 
 void Mainclass::removeEventFun() {
     off(EventType::Activate, this, &Mainclass::onActivate);

@@ -102,19 +102,13 @@ void Mainclass::titleEntry() {
     chooser.startfunloc();
     stop();
     hideStopPanel();
-    if (auto b = getChildByName("play_btn")) {
-        b->setHandCursor(true);
-        b->on(EventType::PointerDown, this, &Mainclass::playfun);
-    }
+    wireButton(getChildByName("play_btn"), EventType::PointerDown, &Mainclass::playfun);
     if (auto* snd = services().sound.get()) snd->stopAll();
     if (!pauseSoundVar) startMusic();
     on(EventType::Activate, this, &Mainclass::onActivate);
     on(EventType::Deactivate, this, &Mainclass::onDeactivate);
     listeningActivation = true;
-    if (auto r = getChildByName("Rate_mc")) {
-        r->setHandCursor(true);
-        r->on(EventType::Click, this, &Mainclass::ratefun2);
-    }
+    rateCallFun();
 }
 
 void Mainclass::gameEntry() {
@@ -125,11 +119,9 @@ void Mainclass::gameEntry() {
         startTimer_ = 0;
         startFunc();
     });
-    if (auto o = getChildByName("options")) {
-        o->show();
-        o->setHandCursor(true);
-        o->on(EventType::Click, this, &Mainclass::optionsFunc);
-    }
+    auto o = options();
+    if (o) o->show();
+    wireButton(o, EventType::Click, &Mainclass::optionsFunc);
     hideStopPanel();
 }
 
@@ -137,10 +129,7 @@ void Mainclass::levelCompleteEntry() {
     referstring();
     leaveGameScreen();
     stop();
-    if (auto b = getChildByName("nextbtnn")) {
-        b->setHandCursor(true);
-        b->on(EventType::PointerDown, this, &Mainclass::nextfunc);
-    }
+    wireButton(getChildByName("nextbtnn"), EventType::PointerDown, &Mainclass::nextfunc);
     if (auto t = child<TextField>("levelscore_txt"))
         t->setText(std::to_string(lev >= 1 && lev <= 7 ? gameScore[lev] : 0));
     wireRate();
@@ -151,16 +140,10 @@ void Mainclass::totalsEntry() {
     leaveGameScreen();
     stop();
     totalScrCalculation();
-    if (auto b = getChildByName("nextbtnn1")) {
-        b->setHandCursor(true);
-        b->on(EventType::PointerDown, this, &Mainclass::nextfunc1);
-    }
+    wireButton(getChildByName("nextbtnn1"), EventType::PointerDown, &Mainclass::nextfunc1);
     after(10, [this] { rateCallFun(); });
     removeEventFun();
-    if (auto m = getChildByName("more_btn")) {
-        m->setHandCursor(true);
-        m->on(EventType::Click, this, &Mainclass::decorefun);
-    }
+    wireButton(getChildByName("more_btn"), EventType::Click, &Mainclass::decorefun);
     showRateFrame();
 }
 
@@ -169,35 +152,22 @@ void Mainclass::finalEntry() {
     leaveGameScreen();
     stop();
     styleCheckBoxes();
-    if (auto b = getChildByName("Again_btn")) {
-        b->setHandCursor(true);
-        b->on(EventType::PointerDown, this, &Mainclass::againfunc);
-    }
-    if (auto m = getChildByName("more_btn")) {
-        m->setHandCursor(true);
-        m->on(EventType::Click, this, &Mainclass::decorefun);
-    }
+    wireButton(getChildByName("Again_btn"), EventType::PointerDown, &Mainclass::againfunc);
+    wireButton(getChildByName("more_btn"), EventType::Click, &Mainclass::decorefun);
     for (const char* n : {"try_btn", "try_btn2"})
-        if (auto b = getChildByName(n)) {
-            b->setHandCursor(true);
-            b->on(EventType::Click, this, &Mainclass::tryFun);
-        }
-    if (auto r = getChildByName("Rate_mc")) {
-        r->setHandCursor(true);
-        r->on(EventType::Click, this, &Mainclass::ratefun2);
-    }
-    if (auto b = getChildByName("level_btn")) {
-        b->setHandCursor(true);
-        b->on(EventType::Click, this, &Mainclass::levelFun);
-    }
-    showRateFrame();
+        wireButton(getChildByName(n), EventType::Click, &Mainclass::tryFun);
+    wireButton(getChildByName("level_btn"), EventType::Click, &Mainclass::levelFun);
+    wireRate();
+}
+
+void Mainclass::wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&)) {
+    if (!b) return;
+    b->setHandCursor(true);
+    b->on(t, this, fn);
 }
 
 void Mainclass::wireRate() {
-    if (auto r = getChildByName("Rate_mc")) {
-        r->setHandCursor(true);
-        r->on(EventType::Click, this, &Mainclass::ratefun2);
-    }
+    rateCallFun();
     showRateFrame();
 }
 
@@ -314,14 +284,8 @@ void Mainclass::handleKeys(Event& e) {
         panel->setAlpha(1);
         panel->show();
         panel->setPosition(631, 384);
-        if (auto y = panel->getChildByName("yes_btn")) {
-            y->setHandCursor(true);
-            y->on(EventType::PointerDown, this, &Mainclass::yesFunclose1);
-        }
-        if (auto n = panel->getChildByName("no_btn")) {
-            n->setHandCursor(true);
-            n->on(EventType::PointerDown, this, &Mainclass::noFunclose1);
-        }
+        wireButton(panel->getChildByName("yes_btn"), EventType::PointerDown, &Mainclass::yesFunclose1);
+        wireButton(panel->getChildByName("no_btn"), EventType::PointerDown, &Mainclass::noFunclose1);
     } else {
         logError("shell: no quit confirmation panel 'gamesClose_mc' on this screen");
     }

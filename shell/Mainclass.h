@@ -122,6 +122,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void created() override;
 
   private:
+    // A button of the shell's screens: the hand cursor and one handler; a missing one is skipped.
+    void wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&));
     void hideStopPanel();
     void wireRate();
     void showRateFrame();

@@ -46,20 +46,11 @@ void Mainclass::optionsFunc(Event&) {
     if (playableLevel(lev)) stopTimeCount(lev);
     if (auto* level = pausable(*this)) level->clearListener();
 
-    if (auto b = panel->getChildByName("menuBtn")) {
-        b->setHandCursor(true);
-        b->on(EventType::Click, this, &Mainclass::menuFunc);
-    }
+    wireButton(panel->getChildByName("menuBtn"), EventType::Click, &Mainclass::menuFunc);
     auto sound = std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("sound"));
-    if (sound) {
-        sound->setHandCursor(true);
-        sound->on(EventType::Click, this, &Mainclass::muteFunc);
-    }
+    wireButton(sound, EventType::Click, &Mainclass::muteFunc);
     if (auto b = panel->getChildByName("walk_mc")) b->on(EventType::Click, this, &Mainclass::walkFun);
-    if (auto b = panel->getChildByName("levelSelectBtn")) {
-        b->setHandCursor(true);
-        b->on(EventType::Click, this, &Mainclass::optionsLevSel);
-    }
+    wireButton(panel->getChildByName("levelSelectBtn"), EventType::Click, &Mainclass::optionsLevSel);
     if (sound) sound->gotoAndStop(soundVar ? 2 : 1);
 }
 
@@ -74,7 +65,7 @@ void Mainclass::closeOptionsPanel(Event&) {
         if (auto* level = pausable(*this)) level->startGame();
         startTimeCount(lev);
     }
-    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    hideStopPanel();
     slidePanel(getChildByName("optionsPanel"), CLOSED_Y);
 }
 
@@ -104,13 +95,13 @@ void Mainclass::walkFun(Event&) {
 
 void Mainclass::optionsLevSel(Event&) {
     optionsOpen = false;
-    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    hideStopPanel();
     gotoScreen("levelpage");
 }
 
 void Mainclass::menuFunc(Event&) {
     optionsOpen = false;
-    if (auto sp = getChildByName("stopPanel")) sp->hide();
+    hideStopPanel();
     if (auto& snd = Runtime::get().services().sound) snd->stopAll();
     gotoScreen("playPage");
 }

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
+#include "platform/Text.h"
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ std::optional<std::string> PreloaderClass::field(const std::string& n) const {
     auto num = [](double v) { return std::to_string(static_cast<long long>(v)); };
     if (n == "txtPerct") return num(txtPerct);
     if (n == "loadedval") return num(loadedval);
-    if (n == "loadingVar") return std::string(loadingVar ? "true" : "false");
+    if (n == "loadingVar") return boolText(loadingVar);
     return MovieClip::field(n);
 }
 

@@ -97,19 +97,15 @@ void Mainclass::incFunc() {
         if (selectCnt < want) selectCnt = want;
         if (store) store->set("selectCnt", int(selectCnt));
     }
+    // A value already stored stays; one held only in memory is stored.
+    auto record = [this](const std::string& key, int& value) {
+        if (value <= 0) return;
+        if (auto v = storedInt(key, 0, INT_MAX)) value = *v;
+        if (store) store->set(key, value);
+    };
     for (int n = 1; n <= RESERVED; ++n) {
-        std::string key = "gameScore" + std::to_string(n);
-        if (gameScore[n] > 0) {
-            if (auto v = storedInt(key, 0, INT_MAX)) gameScore[n] = *v;
-            if (store) store->set(key, gameScore[n]);
-        }
-    }
-    for (int n = 1; n <= RESERVED; ++n) {
-        std::string key = "timeCount" + std::to_string(n);
-        if (timeCount[n] > 0) {
-            if (auto v = storedInt(key, 0, INT_MAX)) timeCount[n] = *v;
-            if (store) store->set(key, timeCount[n]);
-        }
+        record("gameScore" + std::to_string(n), gameScore[n]);
+        record("timeCount" + std::to_string(n), timeCount[n]);
     }
     if (store && !store->flush())
         logWarn("shell: progress could not be written; play goes on with it in memory");

@@ -248,8 +248,7 @@ class Ghost : public SceneClip {
                 }
             }
             if (auto* l = lvl(*this)) {
-                bool allDropped = l->open[21] && l->open[22] && l->open[23] && l->open[24];
-                if (auto candle = l->item(13)) candle->setVisible(!allDropped);
+                if (auto candle = l->item(13)) candle->setVisible(!l->allDropped());
                 l->ressetplace();
             }
         });

@@ -17,6 +17,12 @@ namespace {
 // target 20+K with its used flag use<20+K>.
 const char* const ROOMS[5] = {"", "zoom37", "zoom39", "zoom41", "zoom43"};
 
+// The over and out handlers of each room's drop spot d<K>.
+void (level2::*const OVERS[5])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2, &level2::overFun3,
+                                          &level2::overFun4};
+void (level2::*const OUTS[5])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
+                                         &level2::outFun4};
+
 UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame) {
     UseRule r;
     r.items = std::move(items);
@@ -201,7 +207,7 @@ void level2::setupLevel() {
         addFrameScript(ROOMS[k], [this, k] {
             sceneEntry("zoom3");
             if (open[20 + k])
-                if (auto d = getChildByName("d" + std::to_string(k))) d->hide();
+                if (auto d = spot(k)) d->hide();
         });
     addFrameScript("zoom50", [this] {
         sceneEntry("bg1");
@@ -248,13 +254,9 @@ void level2::afterSelect(int n) {
     dragRoom_ = k;
     overSpot_ = false;
     if (!open[20 + k])
-        if (auto d = getChildByName("d" + std::to_string(k))) {
-            void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2,
-                                               &level2::overFun3, &level2::overFun4};
-            void (level2::*outs[])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
-                                              &level2::outFun4};
-            d->on(EventType::PointerOver, this, overs[k]);
-            d->on(EventType::PointerOut, this, outs[k]);
+        if (auto d = spot(k)) {
+            d->on(EventType::PointerOver, this, OVERS[k]);
+            d->on(EventType::PointerOut, this, OUTS[k]);
             // stop_mc lies over the spot while the item is dragged, so over and out are
             // also worked out from the pointer's moves.
             st.on(EventType::PointerMove, this, &level2::dragMove);
@@ -265,7 +267,7 @@ void level2::afterSelect(int n) {
 void level2::dragMove(Event& e) {
     int k = dragRoom_;
     if (!k) return;
-    auto d = getChildByName("d" + std::to_string(k));
+    auto d = spot(k);
     bool over = d && d->shownOnStage() && d->hitDeep({e.stageX, e.stageY});
     if (over == overSpot_) return;
     overSpot_ = over;
@@ -286,15 +288,18 @@ void level2::outFun(int k) {
     if (auto g = child<MovieClip>("ghost" + std::to_string(k))) g->gotoAndStop(1);
 }
 
+DisplayObject::Ptr level2::spot(int k) const { return getChildByName("d" + std::to_string(k)); }
+
+DisplayObject::Ptr level2::item13Slot() const {
+    int s = items.size() > 13 ? items[13].refid : 0;
+    return s ? slot(s) : nullptr;
+}
+
 void level2::unwireSpot(int k) {
-    auto d = getChildByName("d" + std::to_string(k));
+    auto d = spot(k);
     if (!d) return;
-    void (level2::*overs[])(Event&) = {nullptr, &level2::overFun1, &level2::overFun2, &level2::overFun3,
-                                       &level2::overFun4};
-    void (level2::*outs[])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
-                                      &level2::outFun4};
-    d->off(EventType::PointerOver, this, overs[k]);
-    d->off(EventType::PointerOut, this, outs[k]);
+    d->off(EventType::PointerOver, this, OVERS[k]);
+    d->off(EventType::PointerOut, this, OUTS[k]);
 }
 
 void level2::endDragHandling() {
@@ -318,13 +323,13 @@ void level2::itemfuns1(Event&) {
     it->gotoAndStop(1);
     it->mouseEnabled = true;
     it->mouseChildren = true;
-    auto d = getChildByName("d" + std::to_string(k));
+    auto d = spot(k);
     bool hit = roomOf(sceneLabel()) == k && !open[20 + k] && d && d->shownOnStage() && d->hitTestObject(*it);
     if (hit)
         drop(k);
     else
         resetpos();
-    if (open[21] && open[22] && open[23] && open[24]) {
+    if (allDropped()) {
         it->hide();
         removeItem(13);
     }
@@ -340,7 +345,7 @@ void level2::drop(int k) {
     if (auto it = item(13)) it->hide();
     stobjfixed();
     unwireSpot(k);
-    if (auto d = getChildByName("d" + std::to_string(k))) d->hide();
+    if (auto d = spot(k)) d->hide();
 }
 
 void level2::homeItem13() {
@@ -350,21 +355,17 @@ void level2::homeItem13() {
     if (!it) return;
     it->setScale(1);
     it->setRotation(0);
-    if (int s = items.size() > 13 ? items[13].refid : 0)
-        if (auto sl = slot(s)) it->setPosition(sl->x(), sl->y());
+    if (auto sl = item13Slot()) it->setPosition(sl->x(), sl->y());
 }
 
 void level2::resetpos() {
     stobjfixed();
     auto& st = Runtime::get().stage();
     st.stopDrag();
-    if (dragRoom_) unwireSpot(dragRoom_);
-    st.off(EventType::PointerUp, this, &level2::itemfuns1);
-    st.off(EventType::PointerMove, this, &level2::dragMove);
+    endDragHandling();
     auto it = item(13);
     if (!it) return;
-    int s = items.size() > 13 ? items[13].refid : 0;
-    auto sl = s ? slot(s) : nullptr;
+    auto sl = item13Slot();
     returning_ = true;
     // Taps on the item while it flies home would start a drag from mid-air.
     it->mouseEnabled = false;

@@ -48,6 +48,8 @@ class level2 : public LevelBase {
     void ressetplace();
     bool dragging() const { return dragRoom_ != 0; }
     bool returning() const { return returning_; }
+    // The candle has been set on the circles of all four ghost rooms.
+    bool allDropped() const { return open[21] && open[22] && open[23] && open[24]; }
     // Ghost room 1 ... 4 of a scene label, 0 for any other scene.
     static int roomOf(const std::string& label);
 
@@ -73,6 +75,8 @@ class level2 : public LevelBase {
     void dragMove(Event&);
     void drop(int k);
     void endDragHandling();
+    DisplayObject::Ptr spot(int k) const;  // the drop spot d<k> of room k
+    DisplayObject::Ptr item13Slot() const; // the slot item 13 lies in, or null
     void unwireSpot(int k);
     void homeItem13();
     void pictures(std::initializer_list<int> items);

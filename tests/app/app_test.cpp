@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "platform/SystemUrls.h"
 #include "support/ScriptGame.h"
+#include "support/TestFiles.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,8 @@
 
 using namespace fd;
 using scriptgame::TempDir;
+using testfiles::readText;
+using testfiles::writeText;
 
 namespace {
 
@@ -33,17 +36,6 @@ Outcome app(const std::vector<std::string>& args) {
     o.out = out.str();
     o.err = err.str();
     return o;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string shellQuote(const std::string& s) {
@@ -63,8 +55,8 @@ Outcome binary(const std::vector<std::string>& args, const TempDir& tmp) {
     int status = std::system(cmd.c_str());
     Outcome o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = readFile(out);
-    o.err = readFile(err);
+    o.out = readText(out);
+    o.err = readText(err);
     return o;
 }
 
@@ -205,7 +197,7 @@ TEST(Executable, ExitCodesAndOutputOfScriptedRuns) {
     TempDir tmp;
     const std::string fx = scriptgame::fixtureDir();
     auto script = [&](const std::string& name, const std::string& text) {
-        writeFile(tmp.file(name), text);
+        writeText(tmp.file(name), text);
         return tmp.file(name);
     };
     std::vector<std::string> base = {"--headless",  "--assets", fx,      "--shell",
@@ -232,7 +224,7 @@ TEST(Executable, ExitCodesAndOutputOfScriptedRuns) {
     EXPECT_NE(bad.err.find("bad.script:2: missing argument"), std::string::npos) << bad.err;
 
     // A prepared store is what `expect store` reads.
-    writeFile(tmp.file("Keydra.json"), R"({"selectCnt": 5, "loc1": "Français"})");
+    writeText(tmp.file("Keydra.json"), R"({"selectCnt": 5, "loc1": "Français"})");
     auto store =
         binary(with({"--script",
                      script("store.script", "expect store selectCnt 5\nexpect store loc1 \"Français\"\n")}),
@@ -247,16 +239,16 @@ TEST(Executable, ScreenshotsHeadless) {
                         "--store", tmp.path},
                        tmp);
     EXPECT_EQ(shot.code, 0) << shot.err;
-    EXPECT_EQ(readFile(tmp.file("start.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(readText(tmp.file("start.png")).substr(1, 3), "PNG");
 
     // After a script, even a failed one: the picture shows what went wrong.
-    writeFile(tmp.file("f.script"), "expect screen playPage\n");
+    writeText(tmp.file("f.script"), "expect screen playPage\n");
     auto after =
         binary({"--headless", "--script", tmp.file("f.script"), "--screenshot", tmp.file("after.png"),
                 "--assets", fx, "--shell", "ScriptShell", "--store", tmp.path},
                tmp);
     EXPECT_EQ(after.code, 1);
-    EXPECT_EQ(readFile(tmp.file("after.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(readText(tmp.file("after.png")).substr(1, 3), "PNG");
 
     auto nowhere = binary({"--screenshot", "/nonexistent-folder/a.png", "--assets", fx, "--shell",
                            "ScriptShell", "--store", tmp.path},
@@ -270,8 +262,8 @@ TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
     TempDir tmp;
     std::filesystem::create_directories(tmp.file("assets/library"));
     std::filesystem::create_directories(tmp.file("assets/art"));
-    writeFile(tmp.file("assets/library/broken.json"), R"({"symbols": {"ScriptShell": )");
-    writeFile(tmp.file("s.script"), "wait 10\n");
+    writeText(tmp.file("assets/library/broken.json"), R"({"symbols": {"ScriptShell": )");
+    writeText(tmp.file("s.script"), "wait 10\n");
     auto broken = binary({"--headless", "--script", tmp.file("s.script"), "--assets", tmp.file("assets"),
                           "--shell", "ScriptShell", "--store", tmp.path},
                          tmp);

@@ -5,6 +5,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 #include "support/ScriptGame.h"
+#include "support/TestFiles.h"
 
 #include <fstream>
 #include <sstream>
@@ -85,10 +86,7 @@ TEST_F(ScriptGameTest, ARecordingReplaysToTheSameState) {
     EXPECT_LE(moves, 7) << text;
 
     // The file holds the same lines.
-    std::ifstream in(path);
-    std::stringstream file;
-    file << in.rdbuf();
-    EXPECT_EQ(file.str(), text);
+    EXPECT_EQ(testfiles::readText(path), text);
 
     // A fresh game fed the recording ends where the player ended.
     auto r = run(text + "expect scene zoom3\nexpect flag count 1\nexpect prop drag_mc x 400\n"

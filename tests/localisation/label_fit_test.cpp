@@ -5,8 +5,7 @@
 #include "platform/Library.h"
 #include "platform/Renderer.h"
 #include "platform/TextField.h"
-#include "shell/Mainclass.h"
-#include "support/GameFixture.h"
+#include "shell/shell_support.h"
 
 #include <filesystem>
 #include <map>
@@ -36,11 +35,8 @@ std::string pathOf(const DisplayObject* o) {
 
 } // namespace
 
-class LabelFitTest : public GameTest {
+class LabelFitTest : public ShellTest {
   protected:
-    static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
-    Mainclass& shell() { return dynamic_cast<Mainclass&>(*game->shellClip()); }
-
     // Checks every text on the shell's current screen (hidden ones too: they show later).
     void checkScreen(const std::string& where) {
         SCOPED_TRACE(languageInfo(shell().strloc).table + std::string(" on ") + where);
@@ -99,9 +95,7 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
 
     GameOptions opt;
     opt.ads = "none"; // no interstitial over the screens
-    boot(opt);
-    wait(LOADING_MS);
-    ASSERT_EQ(drv->screen(), "playPage");
+    bootToTitle(opt);
     for (int n = 1; n <= LANGUAGE_COUNT; ++n) {
         ASSERT_EQ(drv->screen(), "playPage");
         tap("combobox");

@@ -1,51 +1,23 @@
 // The interface languages through the real game: the chooser on the title screen, the stored
 // choice across a restart, and the label clips on the other screens.
-#include "localisation/LabelClip.h"
-#include "localisation/StringTables.h"
-#include "platform/FileStore.h"
-#include "platform/MovieClip.h"
-#include "platform/TextField.h"
-#include "shell/Mainclass.h"
-#include "support/GameFixture.h"
-
-#include <nlohmann/json.hpp>
+#include "shell/shell_support.h"
 
 using namespace fd;
 
-class LanguageGameTest : public GameTest {
+class LanguageGameTest : public ShellTest {
   protected:
-    // The loading screen counts 100 frames and waits a second before the title.
-    static constexpr double LOADING_MS = 100 * 1000.0 / 30 + 1000 + 200;
-
     void bootToTitle() {
         GameOptions opt;
         opt.ads = "none"; // no interstitial over the options panel
-        boot(opt);
-        wait(LOADING_MS);
-        ASSERT_EQ(drv->screen(), "playPage");
-    }
-    Mainclass& shell() { return dynamic_cast<Mainclass&>(*game->shellClip()); }
-    std::shared_ptr<TextField> field(const std::string& path) {
-        return std::dynamic_pointer_cast<TextField>(drv->find(path));
-    }
-    std::string text(const std::string& path) {
-        auto t = field(path);
-        return t ? t->text() : "<no text field " + path + ">";
+        ShellTest::bootToTitle(opt);
     }
     std::string language(const std::string& path) {
-        auto t = field(path);
+        auto t = find<TextField>(path);
         return t ? t->language : "<no text field " + path + ">";
     }
-    int frame(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
     int flagFrame(const char* flagLabel) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find("combobox.flag"));
+        auto c = find<MovieClip>("combobox.flag");
         return c ? c->frameOf(flagLabel) : -1;
-    }
-    std::optional<nlohmann::json> stored(const std::string& key) {
-        return openFileStore(storeDir, "Keydra")->get(key);
     }
     void pick(const std::string& rowPart) {
         tap("combobox");
@@ -56,12 +28,12 @@ class LanguageGameTest : public GameTest {
 TEST_F(LanguageGameTest, FirstStartIsEnglish) {
     bootToTitle();
     wait(1);
-    EXPECT_EQ(text("combobox.txt"), "english");
-    EXPECT_EQ(frame("combobox.flag"), flagFrame("en"));
-    EXPECT_EQ(frame("Rate_mc.Rate"), 1);
-    EXPECT_EQ(text("play_btn.txt"), "play");
-    EXPECT_EQ(text("title1.txt"), "Five Doors");
-    EXPECT_EQ(text("gamesClose_mc.aru.txt"), "are you sure");
+    EXPECT_EQ(textOf("combobox.txt"), "english");
+    EXPECT_EQ(frameOf("combobox.flag"), flagFrame("en"));
+    EXPECT_EQ(frameOf("Rate_mc.Rate"), 1);
+    EXPECT_EQ(textOf("play_btn.txt"), "play");
+    EXPECT_EQ(textOf("title1.txt"), "Five Doors");
+    EXPECT_EQ(textOf("gamesClose_mc.aru.txt"), "are you sure");
     EXPECT_FALSE(drv->find("langbox")->visible());
 }
 
@@ -69,15 +41,15 @@ TEST_F(LanguageGameTest, APickOfSpanishChangesTheTitleAtOnceIsStoredAndComesBack
     bootToTitle();
     pick("lb12");
     // At once, without waiting for any label.
-    EXPECT_EQ(text("play_btn.txt"), "jugar");
-    EXPECT_EQ(text("title1.txt"), "Cinco Puertas");
+    EXPECT_EQ(textOf("play_btn.txt"), "jugar");
+    EXPECT_EQ(textOf("title1.txt"), "Cinco Puertas");
     EXPECT_EQ(language("title1.txt"), "es");
-    EXPECT_EQ(text("gamesClose_mc.aru.txt"), "estás seguro");
-    EXPECT_EQ(text("gamesClose_mc.yes_btn.txt"), "sí");
-    EXPECT_EQ(text("gamesClose_mc.no_btn.txt"), "no");
-    EXPECT_EQ(text("combobox.txt"), "Español");
-    EXPECT_EQ(frame("combobox.flag"), flagFrame("sp"));
-    EXPECT_EQ(frame("Rate_mc.Rate"), 12);
+    EXPECT_EQ(textOf("gamesClose_mc.aru.txt"), "estás seguro");
+    EXPECT_EQ(textOf("gamesClose_mc.yes_btn.txt"), "sí");
+    EXPECT_EQ(textOf("gamesClose_mc.no_btn.txt"), "no");
+    EXPECT_EQ(textOf("combobox.txt"), "Español");
+    EXPECT_EQ(frameOf("combobox.flag"), flagFrame("sp"));
+    EXPECT_EQ(frameOf("Rate_mc.Rate"), 12);
     EXPECT_FALSE(drv->find("langbox")->visible());
     EXPECT_EQ(stored("strloc"), 12);
     EXPECT_EQ(stored("loc1"), "Español");
@@ -86,41 +58,41 @@ TEST_F(LanguageGameTest, APickOfSpanishChangesTheTitleAtOnceIsStoredAndComesBack
     bootToTitle(); // the same store
     wait(1);
     EXPECT_EQ(shell().strloc, 12);
-    EXPECT_EQ(text("combobox.txt"), "Español");
-    EXPECT_EQ(frame("combobox.flag"), flagFrame("sp"));
-    EXPECT_EQ(frame("Rate_mc.Rate"), 12);
-    EXPECT_EQ(text("play_btn.txt"), "jugar");
-    EXPECT_EQ(text("title1.txt"), "Cinco Puertas");
+    EXPECT_EQ(textOf("combobox.txt"), "Español");
+    EXPECT_EQ(frameOf("combobox.flag"), flagFrame("sp"));
+    EXPECT_EQ(frameOf("Rate_mc.Rate"), 12);
+    EXPECT_EQ(textOf("play_btn.txt"), "jugar");
+    EXPECT_EQ(textOf("title1.txt"), "Cinco Puertas");
 }
 
 TEST_F(LanguageGameTest, APressOnARowsFlagPicksThatRow) {
     bootToTitle();
     pick("lb3.flag");
     EXPECT_EQ(shell().strloc, 3);
-    EXPECT_EQ(text("combobox.txt"), "русский");
-    EXPECT_EQ(frame("combobox.flag"), flagFrame("ru"));
-    EXPECT_EQ(text("play_btn.txt"), "играть");
+    EXPECT_EQ(textOf("combobox.txt"), "русский");
+    EXPECT_EQ(frameOf("combobox.flag"), flagFrame("ru"));
+    EXPECT_EQ(textOf("play_btn.txt"), "играть");
     EXPECT_EQ(stored("loc1"), "русский");
     // And the last row of the list, in its other column.
     pick("lb33.flag");
-    EXPECT_EQ(text("combobox.txt"), "український");
-    EXPECT_EQ(text("play_btn.txt"), "грати");
+    EXPECT_EQ(textOf("combobox.txt"), "український");
+    EXPECT_EQ(textOf("play_btn.txt"), "грати");
 }
 
 TEST_F(LanguageGameTest, TheLevelSelectShowsItsLabelsInTheNewLanguageAndLeavesTheTitleTextsAlone) {
     bootToTitle();
     pick("lb12");
-    auto playText = field("play_btn.txt");
+    auto playText = find<TextField>("play_btn.txt");
     ASSERT_TRUE(playText);
     tap("play_btn");
     ASSERT_EQ(drv->screen(), "levelpage");
     wait(1);
     for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(text("coml.comlevel.label" + std::to_string(n) + ".txt"),
+        EXPECT_EQ(textOf("coml.comlevel.label" + std::to_string(n) + ".txt"),
                   "nivel " + std::to_string(n) + " ")
             << n;
-    EXPECT_EQ(text("soon6.txt"), "próximamente");
-    EXPECT_EQ(text("heading.txt"), "elegir nivel");
+    EXPECT_EQ(textOf("soon6.txt"), "próximamente");
+    EXPECT_EQ(textOf("heading.txt"), "elegir nivel");
     EXPECT_EQ(language("coml.comlevel.label1.txt"), "es");
 
     // Away from the title a lookup writes only the quit panel's three texts.
@@ -130,9 +102,9 @@ TEST_F(LanguageGameTest, TheLevelSelectShowsItsLabelsInTheNewLanguageAndLeavesTh
     shell().commanString1 = "IDS_TR_NEXT=";
     shell().getLanguage();
     EXPECT_EQ(shell().commanString2, "далее");
-    EXPECT_EQ(text("gamesClose_mc.aru.txt"), "вы уверены");
-    EXPECT_EQ(text("gamesClose_mc.yes_btn.txt"), "да");
-    EXPECT_EQ(text("gamesClose_mc.no_btn.txt"), "нет");
+    EXPECT_EQ(textOf("gamesClose_mc.aru.txt"), "вы уверены");
+    EXPECT_EQ(textOf("gamesClose_mc.yes_btn.txt"), "да");
+    EXPECT_EQ(textOf("gamesClose_mc.no_btn.txt"), "нет");
     EXPECT_EQ(playText->text(), "jugar") << "the title screen's play text is left alone";
 }
 
@@ -144,8 +116,8 @@ TEST_F(LanguageGameTest, TheLevelCompleteLabelNamesTheLevelPlayed) {
     ASSERT_EQ(shell().lev, 3);
     shell().gotoScreen("escapepage"); // as the level's ending does
     wait(1);
-    EXPECT_EQ(text("heading.txt"), "level 3 completed");
-    EXPECT_EQ(text("caption.txt"), "Level Score");
+    EXPECT_EQ(textOf("heading.txt"), "level 3 completed");
+    EXPECT_EQ(textOf("caption.txt"), "Level Score");
 }
 
 TEST_F(LanguageGameTest, TheSoundToggleShowsSoundOffThenSoundOnInTheCurrentLanguage) {
@@ -156,14 +128,14 @@ TEST_F(LanguageGameTest, TheSoundToggleShowsSoundOffThenSoundOnInTheCurrentLangu
     wait(100);
     tap("options");
     wait(600);
-    EXPECT_EQ(frame("optionsPanel.sound"), 1);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "couper le son");
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 1);
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "couper le son");
     tap("optionsPanel.sound");
     wait(1);
-    EXPECT_EQ(frame("optionsPanel.sound"), 2);
-    EXPECT_EQ(frame("optionsPanel.sound.label"), 2);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "activer le son");
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 2);
+    EXPECT_EQ(frameOf("optionsPanel.sound.label"), 2);
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "activer le son");
     tap("optionsPanel.sound");
     wait(1);
-    EXPECT_EQ(text("optionsPanel.sound.label.txt"), "couper le son");
+    EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "couper le son");
 }

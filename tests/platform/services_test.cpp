@@ -7,6 +7,7 @@
 #include "platform/SdlSound.h"
 #include "platform/SystemUrls.h"
 #include "support/PlatformFixture.h"
+#include "support/TestFiles.h"
 
 #include <SDL.h>
 #include <climits>
@@ -62,12 +63,7 @@ bool within(const DisplayObject* hit, const DisplayObject* o) {
     return false;
 }
 
-std::string shippedConfigText() {
-    std::ifstream in(std::string(FD_ASSET_DIR) + "/config.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string shippedConfigText() { return testfiles::readText(std::string(FD_ASSET_DIR) + "/config.json"); }
 
 } // namespace
 

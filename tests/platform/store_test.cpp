@@ -1,5 +1,6 @@
 #include "platform/FileStore.h"
 #include "platform/Log.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,24 +9,10 @@
 #include <sstream>
 
 using namespace fd;
+using testfiles::readText;
+using testfiles::writeText;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-} // namespace
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -85,15 +72,15 @@ TEST_F(StoreTest, ACrashBetweenWritingAndRenamingKeepsTheOldContent) {
         auto s = open();
         s->set("selectCnt", 4);
         ASSERT_TRUE(s->flush());
-        const std::string before = slurp(file());
+        const std::string before = readText(file());
 
         s->set("selectCnt", 5);
         s->set("timeCount1", 99);
         s->simulateCrashBeforeRename(true);
         EXPECT_FALSE(s->flush());
-        EXPECT_EQ(slurp(file()), before) << "the stored file must not change before the rename";
+        EXPECT_EQ(readText(file()), before) << "the stored file must not change before the rename";
         ASSERT_TRUE(fs::exists(s->tempPath())) << "the crash leaves the temporary file behind";
-        EXPECT_EQ(json::parse(slurp(s->tempPath()))["selectCnt"], 5) << "the temp file was complete";
+        EXPECT_EQ(json::parse(readText(s->tempPath()))["selectCnt"], 5) << "the temp file was complete";
     }
     // The next run finds the old content and does not take the stale temp file for data.
     auto s = open();
@@ -113,7 +100,7 @@ TEST_F(StoreTest, ACrashBeforeTheFirstRenameLeavesNoStore) {
         EXPECT_FALSE(s->flush());
     }
     // A cut-short temp file would look exactly like this one: neither is trusted.
-    spit(dir + "/Keydra.json.tmp", "{\"strloc\": 3");
+    writeText(dir + "/Keydra.json.tmp", "{\"strloc\": 3");
     auto s = open();
     EXPECT_EQ(s->size(), 0u);
     EXPECT_FALSE(fs::exists(s->tempPath()));
@@ -152,7 +139,7 @@ TEST_F(StoreTest, ADamagedFileGivesTheDefaultsForWhatCannotBeRead) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         warnings.clear();
-        spit(file(), c.bytes);
+        writeText(file(), c.bytes);
         auto s = open();
         EXPECT_EQ(contents(*s, keys), c.kept);
         EXPECT_EQ(s->size(), c.kept.size());
@@ -160,13 +147,13 @@ TEST_F(StoreTest, ADamagedFileGivesTheDefaultsForWhatCannotBeRead) {
         // The game plays on: the store saves over the damaged file.
         s->set("strloc", 9);
         ASSERT_TRUE(s->flush());
-        EXPECT_EQ(json::parse(slurp(file()))["strloc"], 9);
+        EXPECT_EQ(json::parse(readText(file()))["strloc"], 9);
     }
 }
 
 TEST_F(StoreTest, AnOversizedFileIsNotRead) {
     std::string big = "{\"strloc\": 3, \"pad\": \"" + std::string(FileStore::MAX_FILE_BYTES, 'x') + "\"}";
-    spit(file(), big);
+    writeText(file(), big);
     auto s = open();
     EXPECT_FALSE(s->has("strloc"));
     ASSERT_FALSE(warnings.empty());
@@ -174,7 +161,7 @@ TEST_F(StoreTest, AnOversizedFileIsNotRead) {
 }
 
 TEST_F(StoreTest, AFlushThatCannotWriteReportsFailureAndKeepsTheValues) {
-    spit(dir + "/blocker", "a file where the folder should be");
+    writeText(dir + "/blocker", "a file where the folder should be");
     FileStore s(dir + "/blocker/sub", "Keydra");
     s.set("strloc", 4);
     EXPECT_FALSE(s.flush());

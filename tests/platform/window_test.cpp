@@ -7,6 +7,7 @@
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/Window.h"
+#include "support/TestFiles.h"
 
 #include <chrono>
 #include <csignal>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace fd;
+using testfiles::readText;
 
 namespace {
 
@@ -46,13 +48,6 @@ std::string run(const std::string& cmd) {
         pclose(p);
     }
     return out;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -222,10 +217,10 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
     wid = wid.substr(0, wid.find('\n'));
     if (wid.empty()) {
         reap(child, 0);
-        FAIL() << "the window did not appear; log:\n" << readAll(log);
+        FAIL() << "the window did not appear; log:\n" << readText(log);
     }
     auto arrived = [&](const std::string& line) {
-        return waitFor([&] { return readAll(log).find(line) != std::string::npos; }, 5000);
+        return waitFor([&] { return readText(log).find(line) != std::string::npos; }, 5000);
     };
     auto click = [&](int wx, int wy) {
         run(xdo + "mousemove --window " + wid + " " + std::to_string(wx) + " " + std::to_string(wy) +
@@ -234,29 +229,29 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
 
     // 640x384 is half the design area on both axes.
     click(320, 192);
-    EXPECT_TRUE(arrived("stage-down 640.0 384.0 door")) << readAll(log);
+    EXPECT_TRUE(arrived("stage-down 640.0 384.0 door")) << readText(log);
     click(64, 38);
-    EXPECT_TRUE(arrived("stage-down 128.0 76.0 ")) << readAll(log);
-    EXPECT_TRUE(arrived("input down 128.0 76.0 0")) << readAll(log);
-    EXPECT_TRUE(arrived("input up 128.0 76.0 0")) << readAll(log);
+    EXPECT_TRUE(arrived("stage-down 128.0 76.0 ")) << readText(log);
+    EXPECT_TRUE(arrived("input down 128.0 76.0 0")) << readText(log);
+    EXPECT_TRUE(arrived("input up 128.0 76.0 0")) << readText(log);
 
     // Stretched unevenly: 800x600 scales x by 0.625 and y by 0.78125.
     run(xdo + "windowsize " + wid + " 800 600");
     click(400, 300);
-    EXPECT_TRUE(arrived("stage-down 640.0 384.0 door")) << readAll(log);
+    EXPECT_TRUE(arrived("stage-down 640.0 384.0 door")) << readText(log);
     click(200, 450);
-    EXPECT_TRUE(arrived("stage-down 320.0 576.0 ")) << readAll(log);
+    EXPECT_TRUE(arrived("stage-down 320.0 576.0 ")) << readText(log);
 
     // Escape is the back key: taken once by the game, it quits the second time.
     run(xdo + "mousemove --window " + wid + " 100 100 key Escape");
-    EXPECT_TRUE(arrived("back 1")) << readAll(log);
-    EXPECT_TRUE(arrived("input key")) << readAll(log);
+    EXPECT_TRUE(arrived("back 1")) << readText(log);
+    EXPECT_TRUE(arrived("input key")) << readText(log);
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the window closed on a back key that was taken";
     run(xdo + "key Escape");
-    EXPECT_TRUE(arrived("back 2")) << readAll(log);
-    EXPECT_EQ(reap(child, 10000), 0) << readAll(log);
-    EXPECT_NE(readAll(log).find("exit 0"), std::string::npos);
+    EXPECT_TRUE(arrived("back 2")) << readText(log);
+    EXPECT_EQ(reap(child, 10000), 0) << readText(log);
+    EXPECT_NE(readText(log).find("exit 0"), std::string::npos);
     std::remove(log.c_str());
 }
 
