@@ -9,6 +9,7 @@
 #include "platform/Stage.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -246,6 +247,15 @@ class Loop {
     SDL_FingerID fingerId_ = 0;
 };
 
+// Xlib's own handler ends the process on any protocol error; a late request to a window the
+// server has already dropped (seen while the window closes) is worth a log line, not an exit.
+int xError(Display* d, XErrorEvent* e) {
+    char text[128] = {};
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    logWarn(std::string("X11 error ignored: ") + text + " (request " + std::to_string(e->request_code) + ")");
+    return 0;
+}
+
 } // namespace
 
 int runWindow(Runtime& rt, const WindowOptions& opt) {
@@ -254,6 +264,7 @@ int runWindow(Runtime& rt, const WindowOptions& opt) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    XSetErrorHandler(xError);
     Sdl sdl;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("cannot open a window: no display is available (") + SDL_GetError() +
