@@ -102,6 +102,9 @@ void level4::setupLevel() {
         pictures({22, 24, 27, 28, 26, 31});
         if (open[1])
             if (auto d = child<MovieClip>("door")) d->gotoAndStop(2);
+        // A departure cut short (the player left within the first 10 ms) still leaves the
+        // gates open; blocking input again would wait for a departure that never comes.
+        if (open[25] && !open[12]) open[12] = true;
         auto ghost = child<MovieClip>("smallghost");
         if (ghost && open[25]) ghost->gotoAndStop(100);
         if (use[4] && !open[25]) {
