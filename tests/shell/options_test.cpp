@@ -344,26 +344,29 @@ TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
     struct Case {
         const char* name;
         const char* leaveBy; // a button of the open panel, or none
-        const char* pick;    // a level button tapped then, or none
+        const char* pick;    // a level button tapped then, "stand-in" for the same level, or none
         const char* screen;  // where the player is 600 ms after the hand-off was asked
     };
     const Case cases[] = {
         {"stays in the level", nullptr, nullptr, "escapepage"},
         {"to the level select", "optionsPanel.levelSelectBtn", nullptr, "levelpage"},
         {"to the title", "optionsPanel.menuBtn", nullptr, "playPage"},
-        {"the same level again", "optionsPanel.levelSelectBtn", "levl3", "addlevel"},
+        {"the same level again", "optionsPanel.levelSelectBtn", "stand-in", "addlevel"},
         {"another level", "optionsPanel.levelSelectBtn", "levl4", "addlevel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bootToTitle(fixtureOptions());
         StandInLevel::endAfterMs = 1000; // the ending runs under the open panel
-        playLevel3();
+        playStandIn();
         openPanel();
         wait(450);
         ASSERT_FALSE(drv->find("options")->visible()) << "the ending has begun";
         if (c.leaveBy) tap(c.leaveBy);
-        if (c.pick) tap(c.pick);
+        if (c.pick && std::string(c.pick) == "stand-in")
+            pickStandIn();
+        else if (c.pick)
+            tap(c.pick);
         wait(600);
         EXPECT_EQ(drv->screen(), c.screen);
     }
@@ -371,8 +374,7 @@ TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
 
 TEST_F(OptionsTest, LeavingTheGameScreenStopsACountThatStartedUnderTheOptionsPanel) {
     tap("play_btn");
-    tap("levl3");
-    wait(12); // the level exists; its count starts 8 ms later, under the panel
+    pickStandIn(); // the level exists; its count starts 8 ms later, under the panel
     tap("options");
     wait(600);
     ASSERT_TRUE(counting()) << "the level started its count under the open panel";
