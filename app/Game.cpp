@@ -14,8 +14,17 @@
 namespace fd {
 
 std::string defaultAssetDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // An installed tree keeps its assets beside the program (bin/ and share/fivedoors/), so it
+    // works wherever it is unpacked.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "fivedoors" / "assets";
+        if (fs::is_directory(installed / "library", ec)) return installed.string();
+    }
 #ifdef FD_ASSET_DIR
-    if (std::filesystem::is_directory(FD_ASSET_DIR)) return FD_ASSET_DIR;
+    if (fs::is_directory(FD_ASSET_DIR, ec)) return FD_ASSET_DIR;
 #endif
     return "assets";
 }
