@@ -306,27 +306,35 @@ class Place14 : public SceneClip {
         addFrameScript(3, [this] {
             stop();
             showBack();
-            after(300, [this] { showScene("zoom38"); });
+            after(300, [this] {
+                // Not after the player has already gone back by hand.
+                if (auto* l = level(); l && l->sceneLabel() == "zoom39") showScene("zoom38");
+            });
         });
     }
 };
 
-// The candelabrum of the inner hall, and its picture seen from the hall's far end.
-class Place15 : public SceneClip {
+// The candelabrum of the inner hall: the matches light it for good.
+class Place15 : public Revealer {
   public:
-    explicit Place15(bool copy) : copy_(copy) {}
+    Place15() : Revealer(15, 3, {}, false) {}
+};
+
+// A picture of a used thing seen from elsewhere: it shows the used look once its flag is set.
+class View : public SceneClip {
+  public:
+    View(std::string flag, int frame) : flag_(std::move(flag)), frame_(frame) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
-            if (!copy_) target("hitstobj15");
-            restore({{"use15", 3}});
+            restore({{flag_, frame_}});
         });
-        if (!copy_) addFrameScript(2, [this] { animate(3, Blocker::Off); });
-        addFrameScript(3, [this] { stop(); });
+        addFrameScript(frame_, [this] { stop(); });
     }
 
   private:
-    bool copy_;
+    std::string flag_;
+    int frame_;
 };
 
 // The crystal holder: in the candlelight its socket shows (frame 2); the crystal set in it
@@ -503,8 +511,10 @@ const bool registered = [] {
     registerAs<Place12>("level4_place12");
     registerAs<Revealer>("level4_place13", 13, 5, std::vector<std::string>{"thing21"}, true);
     registerAs<Place14>("level4_place14");
-    registerAs<Place15>("level4_place15", false);
-    registerAs<Place15>("level4_view15", true);
+    registerAs<Place15>("level4_place15");
+    registerAs<View>("level4_view15", std::string("use15"), 3);
+    registerAs<View>("level4_view6", std::string("use6"), 2);
+    registerAs<View>("level4_view8", std::string("use10"), 2);
     registerAs<Place16>("level4_place16");
     registerAs<Place17>("level4_place17");
     registerAs<Place18>("level4_place18");
