@@ -141,6 +141,8 @@ void level1::setupScenes() {
     });
     addFrameScript("s19", [this] {
         enter("s19", "s1");
+        // The niche is still opening: its steps keep the back button away.
+        if (!acc) backfuns();
         if (acc) toFrame("yt", 5);
         if (t[9] && t[10]) showScene("s1");
     });
