@@ -6,9 +6,9 @@
 // later the level's flag is set and the level's part runs (an item leaves) even when the
 // puzzle has left the display meanwhile; only the puzzle's move (a clip of its scene, or a
 // scene change) is skipped then. A puzzle made again once its flag is set shows its dials on
-// the solution and takes no presses. A level registers one class per puzzle:
+// the solution and takes no presses. A level registers one class per puzzle, here puz1:
 //
-//   Library::registerClass("puz1", [] {
+//   Library::registerClass(puz1, [] {
 //       return std::make_shared<DialPuzzle>(DialPuzzle::Config{
 //           .dials = {{"s1", 3, 2}, {"s2", 3, 3}, {"s3", 5, 5}},
 //           .condition = [](const LevelBase& l) { return l.cl[1] && l.cl[2] && l.use[1]; },
