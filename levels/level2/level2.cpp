@@ -34,6 +34,13 @@ UseRule rule(std::vector<int> items, int target, std::string flag, std::string h
     return r;
 }
 
+// A glass eye goes into a gargoyle: which one is remembered for the colour of its pupils.
+UseRule eyeRule(int target, std::string flag, std::string host) {
+    UseRule r = rule({7, 8}, target, std::move(flag), std::move(host), 2);
+    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.num; };
+    return r;
+}
+
 UseRule withAd(UseRule r) {
     r.ad = true;
     return r;
@@ -72,8 +79,8 @@ level2::level2() : LevelBase(2) {
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
-        rule({7, 8}, 3, "use3", "place3", 2),
-        withAd(rule({7, 8}, 4, "use4", "place4", 2)),
+        eyeRule(3, "use3", "place3"),
+        withAd(eyeRule(4, "use4", "place4")),
         rule({25}, 5, "use5", "place5", 2),
         rule({14}, 6, "use6", "place6", 2),
         withAd(rule({18}, 7, "use7", "place7", 2)),
@@ -154,8 +161,7 @@ void level2::setupLevel() {
         refreshMainView();
         if (auto b = getChildByName("next1")) b->on(EventType::Click, this, &level2::nextfun1);
         if (auto b = getChildByName("next2")) b->on(EventType::Click, this, &level2::nextfun2);
-        if (th[1])
-            if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
+        showMan();
         pictures({16, 6, 7, 8, 5});
     });
     auto fixed = [this](const std::string& name, void (level2::*fn)(Event&)) {
@@ -195,6 +201,7 @@ void level2::setupLevel() {
     for (const char* l : {"zoom13", "zoom17"})
         addFrameScript(l, [this] {
             sceneEntry("bg1");
+            showMan();
             pictures({5, 7, 8});
         });
     for (const char* l : {"zoom6", "zoom20", "zoom47"})
@@ -211,13 +218,19 @@ void level2::setupLevel() {
         });
     addFrameScript("zoom50", [this] {
         sceneEntry("bg1");
-        if (th[1])
-            if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
+        showMan();
         if (open[31]) {
             if (auto b = back_btn()) b->hide();
             after(1000, [this] { jkk(); });
         }
     });
+}
+
+// The butler is seen from the hall, through the bars and in his room: once item 1 was
+// first taken he stands reaching for the door.
+void level2::showMan() {
+    if (th[1])
+        if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
 }
 
 void level2::nextfun1(Event&) { showScene("zoom3"); }

@@ -58,6 +58,8 @@ class level2 : public LevelBase {
     void finalfun1();
     void jkk();
 
+    // The glass eye (item 7 or 8) set into the gargoyle of target 3 or 4; 0 for none yet.
+    int eyeIn[5] = {};
     // The ghost counter: 1 at the start, one more per ghost caught.
     int strrr = 1;
     // Where and how large item 13 was when its last drag began.
@@ -72,6 +74,7 @@ class level2 : public LevelBase {
     void onRemovedFromStage() override;
 
   private:
+    void showMan();
     void dragMove(Event&);
     void drop(int k);
     void endDragHandling();

@@ -213,6 +213,7 @@ TEST_F(Level2Test, EitherGlassEyeFitsEitherGargoyle) {
     EXPECT_TRUE(L->use[4]);
     EXPECT_FALSE(L->use[3]);
     EXPECT_EQ(frameOf("place4"), 2);
+    EXPECT_EQ(frameOf("place4.pupils"), 1) << "the blue eye shows blue";
     EXPECT_EQ(slotOf(7), 0);
     EXPECT_EQ(slotOf(8), 1) << "item 8 should have closed up into the first slot";
     tap("zs1");
@@ -228,8 +229,13 @@ TEST_F(Level2Test, EitherGlassEyeFitsEitherGargoyle) {
     tap("hitstobj3");
     EXPECT_TRUE(L->use[3]);
     EXPECT_EQ(frameOf("place3"), 2);
+    EXPECT_EQ(frameOf("place3.pupils"), 2) << "the green eye stays green once placed";
+    tap("zs2");
+    EXPECT_EQ(frameOf("place3.pupils"), 2);
     tap("back_btn");
     EXPECT_EQ(frameOf("place2.head2"), 2);
+    EXPECT_EQ(frameOf("place2.head2.pupils"), 2);
+    EXPECT_EQ(frameOf("place2.head1.pupils"), 1);
 }
 
 TEST_F(Level2Test, ClosingTheCasketBringsItBackUntilTheGateKeyIsTaken) {
