@@ -3,7 +3,7 @@
 #include "localisation/LabelClip.h"
 #include "localisation/StringTables.h"
 #include "platform/Library.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/TextField.h"
 #include "shell/shell_support.h"
 
