@@ -1,0 +1,36 @@
+#pragma once
+// A level's winning chain as data, for the in-game hint: the hint finds the first step not
+// yet done and makes the next thing to tap on the way to it glow.
+#include "platform/DisplayObject.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fd {
+
+class LevelBase;
+
+struct HintStep {
+    // The step is done once this flag (by its game name, "th16", "use1", "open21") is set;
+    // `doneWhen` instead, where a flag does not tell.
+    std::string done;
+    std::function<bool(const LevelBase&)> doneWhen;
+    // The way to the step from the main view: in each scene, the thing that leads on
+    // ({"bg1", "hit1"}, {"zoom3", "zss9"}). The last entry is the scene of the step itself,
+    // with the thing to tap there (a pick-up, a button, or the target of `item`).
+    std::vector<std::pair<std::string, std::string>> way;
+    // Inside a close-up panel instead: its number, and the thing to tap in it ("panel6.thing10").
+    int panel = 0;
+    std::string inPanel;
+    // The item to select before the tap, 0 for none.
+    int item = 0;
+};
+
+// Shorthands for the chains of the levels.
+HintStep pickStep(std::string done, std::vector<std::pair<std::string, std::string>> way);
+HintStep useStep(std::string done, int item, std::vector<std::pair<std::string, std::string>> way);
+HintStep panelStep(std::string done, int panel, std::string inPanel, int item = 0);
+
+} // namespace fd
