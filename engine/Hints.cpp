@@ -4,6 +4,7 @@
 #include "engine/LevelBase.h"
 #include "platform/Runtime.h"
 #include "platform/Scheduler.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 
@@ -13,25 +14,25 @@ namespace {
 constexpr double HINT_MS = 3000;
 } // namespace
 
-HintStep pickStep(std::string done, std::vector<std::pair<std::string, std::string>> way) {
+HintStep pickStep(std::string done, HintWay way) {
     HintStep s;
     s.done = std::move(done);
     s.way = std::move(way);
     return s;
 }
 
-HintStep useStep(std::string done, int item, std::vector<std::pair<std::string, std::string>> way) {
+HintStep useStep(std::string done, std::vector<int> items, HintWay way) {
     HintStep s = pickStep(std::move(done), std::move(way));
-    s.item = item;
+    s.items = std::move(items);
     return s;
 }
 
-HintStep panelStep(std::string done, int panel, std::string inPanel, int item) {
+HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items) {
     HintStep s;
     s.done = std::move(done);
     s.panel = panel;
     s.inPanel = std::move(inPanel);
-    s.item = item;
+    s.items = std::move(items);
     return s;
 }
 
@@ -67,29 +68,40 @@ DisplayObject::Ptr LevelBase::itemOrItsPage(int n) const {
     return item(n);
 }
 
+// The thing to tap for one entry of a step: the first alternative on display; before the
+// first one (the target), the item it takes, unless that is held already.
+DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& taps) const {
+    auto alternatives = splitOn(taps, '|');
+    for (size_t i = 0; i < alternatives.size(); ++i) {
+        auto o = find(alternatives[i]);
+        if (!o || !o->shownOnStage()) continue;
+        if (i == 0 && !step.items.empty() &&
+            std::find(step.items.begin(), step.items.end(), dummy ? num : 0) == step.items.end()) {
+            for (int n : step.items)
+                if (auto held = itemOrItsPage(n)) return held;
+        }
+        return o;
+    }
+    return nullptr;
+}
+
 DisplayObject::Ptr LevelBase::hintTarget() const {
     const auto& chain = hintChain();
     auto step = std::find_if(chain.begin(), chain.end(), [this](const HintStep& s) { return !stepDone(s); });
     if (step == chain.end()) return nullptr;
-    bool holding = step->item && dummy && num == step->item;
     // Another close-up is in the way: close it first.
     if (openPanel_ && openPanel_ != step->panel)
-        if (auto p = panel(openPanel_)) return p->getChildByName("close" + std::to_string(openPanel_));
+        if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
     if (step->panel) {
-        if (openPanel_ != step->panel) {
-            auto* c = k_.containerOfPanel(step->panel);
-            return c ? itemOrItsPage(c->item) : nullptr;
-        }
-        if (step->item && !holding) return itemOrItsPage(step->item);
-        return find(step->inPanel);
+        if (openPanel_ == step->panel) return hintTap(*step, step->inPanel);
+        auto* c = k_.containerOfPanel(step->panel);
+        return c ? itemOrItsPage(c->item) : nullptr;
     }
     const std::string here = sceneLabel();
     for (size_t i = 0; i < step->way.size(); ++i)
-        if (step->way[i].first == here) {
-            bool last = i + 1 == step->way.size();
-            if (last && step->item && !holding) return itemOrItsPage(step->item);
-            return find(step->way[i].second);
-        }
+        if (step->way[i].first == here)
+            return i + 1 == step->way.size() ? hintTap(*step, step->way[i].second)
+                                             : find(step->way[i].second);
     // Off the way: back toward the main view, where every way starts.
     return back_btn();
 }

@@ -236,6 +236,7 @@ class LevelBase : public MovieClip, public LevelAids {
     bool pageEmpty(int q) const;
     bool stepDone(const HintStep& s) const;
     DisplayObject::Ptr itemOrItsPage(int n) const;
+    DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
     void endHint();
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);

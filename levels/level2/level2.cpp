@@ -1,4 +1,5 @@
 #include "levels/level2/level2.h"
+
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -6,6 +7,7 @@
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
 #include "shell/contract.h"
+#include <cmath>
 
 namespace fd {
 
@@ -213,8 +215,11 @@ void level2::setupLevel() {
     for (int k = 1; k <= 4; ++k)
         addFrameScript(ROOMS[k], [this, k] {
             sceneEntry("zoom3");
-            if (open[20 + k])
-                if (auto d = spot(k)) d->hide();
+            if (auto d = spot(k)) {
+                d->on(EventType::PointerDown, this, &level2::spotTapped);
+                if (open[20 + k]) d->hide();
+            }
+            selectionChanged();
         });
     addFrameScript("zoom50", [this] {
         sceneEntry("bg1");
@@ -257,6 +262,7 @@ void level2::afterSelect(int n) {
     if (auto s = stop_mc()) s->show();
     dragX = it->x(), dragY = it->y(), dragScaleX = it->scaleX(), dragScaleY = it->scaleY();
     auto& st = Runtime::get().stage();
+    downAt_ = st.pointer();
     st.startDrag(it);
     it->mouseEnabled = false;
     it->mouseChildren = false;
@@ -324,7 +330,7 @@ void level2::endDragHandling() {
     overSpot_ = false;
 }
 
-void level2::itemfuns1(Event&) {
+void level2::itemfuns1(Event& e) {
     int k = dragRoom_;
     if (!k) return;
     auto it = item(13);
@@ -338,15 +344,45 @@ void level2::itemfuns1(Event&) {
     it->mouseChildren = true;
     auto d = spot(k);
     bool hit = roomOf(sceneLabel()) == k && !open[20 + k] && d && d->shownOnStage() && d->hitTestObject(*it);
+    // Let go where it was picked up: a tap, not a drag. The candle stays selected, so that a
+    // tap on the circle sets it down there.
+    bool tapped = std::hypot(e.stageX - downAt_.x, e.stageY - downAt_.y) < TAP_SLOP;
     if (hit)
         drop(k);
+    else if (tapped)
+        keepSelected();
     else
         resetpos();
-    if (allDropped()) {
-        it->hide();
-        removeItem(13);
-    }
+    afterDrop();
     endDragHandling();
+}
+
+void level2::keepSelected() {
+    Runtime::get().stage().stopDrag();
+    if (auto s = stop_mc()) s->hide();
+    homeItem13();
+}
+
+void level2::afterDrop() {
+    if (!allDropped()) return;
+    if (auto it = item(13)) it->hide();
+    removeItem(13);
+}
+
+// The tap alternative of the drag: with the candle selected, a tap on the circle.
+void level2::spotTapped(Event&) {
+    int k = roomOf(sceneLabel());
+    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !dummy || num != 13) return;
+    drop(k);
+    afterDrop();
+}
+
+// The circles of the ghost rooms show a target's ring while the candle is selected.
+void level2::selectionChanged() {
+    bool candle = dummy && num == 13;
+    for (int k = 1; k <= 4; ++k)
+        if (auto d = spot(k))
+            if (auto ring = d->getChildByName("ring")) ring->setVisible(candle && !open[20 + k]);
 }
 
 void level2::drop(int k) {
