@@ -13,7 +13,6 @@ namespace {
 
 // Families tried after a text's own font, for the scripts that the first lacks.
 const char* const FALLBACK_FAMILIES[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Lohit Devanagari", "Loma"};
-constexpr double MIN_SIZE = 2;
 
 void checkFonts(PangoFontMap* map) {
     PangoFontFamily** families = nullptr;
@@ -59,11 +58,7 @@ std::string familyList(const std::string& font) {
     return fam;
 }
 
-struct Extents {
-    double x, y, w, h;
-};
-
-Extents layAt(PangoLayout* l, const TextBox& s, double size) {
+TextExtents layAt(PangoLayout* l, const TextBox& s, double size) {
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, familyList(s.format.font).c_str());
     pango_font_description_set_weight(d, s.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -76,17 +71,11 @@ Extents layAt(PangoLayout* l, const TextBox& s, double size) {
             double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
 }
 
-bool inside(const Extents& e, const TextBox& s) {
-    const double eps = 0.01;
-    return e.w <= s.boxW + eps && e.h <= s.boxH + eps;
-}
-
 } // namespace
 
 FittedText fitText(const TextBox& s) {
     FittedText out;
-    double size = std::isfinite(s.format.size) ? std::max(MIN_SIZE, s.format.size) : 24;
-    out.size = size;
+    out.size = startTextSize(s);
     if (s.text.empty()) return out;
 
     // Bytes that are not UTF-8 show as replacement marks instead of upsetting the layout.
@@ -107,59 +96,24 @@ FittedText fitText(const TextBox& s) {
                            : s.format.align == "right" ? PANGO_ALIGN_RIGHT
                                                        : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(l, align);
-    bool boxOk = s.boxW > 0 && s.boxH > 0 && std::isfinite(s.boxW) && std::isfinite(s.boxH);
-    if (s.wrap && boxOk) {
+    if (s.wrap && s.bounded()) {
         pango_layout_set_width(l, int(std::min(s.boxW, 1e6) * PANGO_SCALE));
         pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
     } else {
         pango_layout_set_width(l, -1);
     }
 
-    Extents e = layAt(l, s, size);
-    if (!inside(e, s) && s.shrink && boxOk) {
-        if (!s.wrap) {
-            // Unwrapped text scales almost linearly: start from the estimate and step down.
-            double t =
-                std::min(size, size * std::min(s.boxW / std::max(e.w, 1e-6), s.boxH / std::max(e.h, 1e-6)));
-            for (int i = 0; i < 60; ++i) {
-                t = std::max(MIN_SIZE, t);
-                e = layAt(l, s, t);
-                if (inside(e, s) || t <= MIN_SIZE) break;
-                t *= 0.97;
-            }
-            size = t;
-        } else {
-            double lo = MIN_SIZE, hi = size;
-            for (int i = 0; i < 14 && hi - lo > 0.05; ++i) {
-                double mid = (lo + hi) / 2;
-                if (inside(layAt(l, s, mid), s))
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            size = lo;
-            e = layAt(l, s, size);
-        }
-    }
-    out.size = size;
+    TextExtents e;
+    out.size = fitTextSize(
+        s, [&](double size) { return layAt(l, s, size); }, e);
     out.width = e.w;
     out.height = e.h;
-    out.fits = boxOk && inside(e, s);
+    out.fits = s.bounded() && textInside(e, s);
     out.unknownGlyphs = pango_layout_get_unknown_glyphs_count(l);
-
-    if (s.wrap && boxOk) {
-        out.originX = 0; // aligned by the layout inside the box width
-    } else {
-        PangoAlignment a = align;
-        // Right-to-left text puts "left" at its start, on the right, as wrapped text does.
-        PangoLayoutLine* first = pango_layout_get_line_readonly(l, 0);
-        if (first && first->resolved_dir == PANGO_DIRECTION_RTL && a != PANGO_ALIGN_CENTER)
-            a = a == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-        double free = (boxOk ? s.boxW : e.w) - e.w;
-        double off = a == PANGO_ALIGN_CENTER ? free / 2 : a == PANGO_ALIGN_RIGHT ? free : 0;
-        out.originX = off - e.x;
-    }
-    out.originY = ((boxOk ? s.boxH : e.h) - e.h) / 2 - e.y;
+    PangoLayoutLine* first = pango_layout_get_line_readonly(l, 0);
+    Point o = textOrigin(s, e, first && first->resolved_dir == PANGO_DIRECTION_RTL);
+    out.originX = o.x;
+    out.originY = o.y;
     return out;
 }
 
@@ -168,16 +122,6 @@ void showFitted(cairo_t* cr, const FittedText& f) {
     cairo_move_to(cr, f.originX, f.originY);
     pango_cairo_show_layout(cr, f.layout.get());
     cairo_new_path(cr);
-}
-
-TextBox textBoxOf(const TextField& t) {
-    return {t.text(), t.format(), t.language, t.width, t.height, t.wrap, t.shrinkToFit};
-}
-
-double checkBoxLabelX(const CheckBox& b) { return b.boxSize * 1.25; }
-
-TextBox checkBoxLabelBox(const CheckBox& b) {
-    return {b.label, b.labelFormat(), b.language, b.width - checkBoxLabelX(b), b.boxSize, false, true};
 }
 
 namespace {
