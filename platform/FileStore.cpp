@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,7 +22,7 @@ namespace {
 class SalvagingReader : public nlohmann::json_sax<json> {
   public:
     json entries = json::object();
-    bool topIsObject = false;
+    bool topIsObject = false, tooDeep = false;
     std::string error;
 
     bool null() override { return put(nullptr); }
@@ -92,6 +93,12 @@ class SalvagingReader : public nlohmann::json_sax<json> {
         return true;
     }
     bool open(json container) {
+        // Printing or copying a value recurses once per level: a deeper one is damage.
+        if (open_.size() >= FileStore::MAX_DEPTH) {
+            error = "values nested deeper than " + std::to_string(FileStore::MAX_DEPTH) + " levels";
+            tooDeep = true;
+            return false;
+        }
         // Only the innermost container grows, so pointers to the outer ones stay valid.
         open_.push_back(slot(std::move(container)));
         keys_.emplace_back();
@@ -114,6 +121,22 @@ class SalvagingReader : public nlohmann::json_sax<json> {
     std::vector<json*> open_;
     std::vector<std::string> keys_;
 };
+
+// How deeply a value nests, counted without recursion; stops counting past `limit`.
+size_t depthOf(const json& v, size_t limit) {
+    size_t deepest = 0;
+    std::vector<std::pair<const json*, size_t>> todo{{&v, 1}};
+    while (!todo.empty()) {
+        auto [j, d] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, d);
+        if (deepest > limit) return deepest;
+        for (const json& c : *j)
+            todo.push_back({&c, d + 1});
+    }
+    return deepest;
+}
 
 } // namespace
 
@@ -161,6 +184,11 @@ void FileStore::read() {
     }
     SalvagingReader reader;
     bool whole = json::sax_parse(bytes.begin(), bytes.end(), &reader);
+    if (reader.tooDeep) {
+        // No game file nests like that: the whole file is refused, not salvaged.
+        logWarn("store " + path_ + " cannot be read (" + reader.error + "); starting from the defaults");
+        return;
+    }
     data_ = std::move(reader.entries);
     if (whole && reader.topIsObject) return;
     std::string why = reader.error.empty() ? "the file holds no JSON object" : reader.error;
@@ -179,7 +207,15 @@ std::optional<json> FileStore::get(const std::string& key) const {
     return *it;
 }
 
-void FileStore::set(const std::string& key, const json& value) { data_[key] = value; }
+void FileStore::set(const std::string& key, const json& value) {
+    // The same bound as reading, so that what is saved can always be read back.
+    if (depthOf(value, MAX_DEPTH) > MAX_DEPTH) {
+        logWarn("store " + path_ + ": value for " + key + " nests deeper than " + std::to_string(MAX_DEPTH) +
+                " levels; not kept");
+        return;
+    }
+    data_[key] = value;
+}
 
 bool FileStore::flush() {
     std::error_code ec;

@@ -35,6 +35,9 @@ class FileStore : public KeyValueStore {
 
     // Files above this size are not store files (the game keeps a few dozen small values).
     static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+    // Values nest at most this deep (objects and lists inside each other), in a file and in
+    // set(): a file nested deeper is refused whole, a deeper value is not kept.
+    static constexpr size_t MAX_DEPTH = 64;
 
   private:
     void read();

@@ -14,6 +14,12 @@ namespace {
 // Families tried after a text's own font, for the scripts that the first lacks.
 const char* const FALLBACK_FAMILIES[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Lohit Devanagari", "Loma"};
 constexpr double MIN_SIZE = 2;
+// Far above any text on screen; pango's sizes are ints in 1/1024 units and must not overflow.
+constexpr double MAX_SIZE = 2000;
+// Fitting costs a bounded number of layouts, whatever the text.
+constexpr int MAX_SHRINK_STEPS = 6, MAX_SEARCH_STEPS = 8;
+constexpr glong MAX_CHARS = 4096;
+uint64_t g_layouts = 0;
 
 void checkFonts(PangoFontMap* map) {
     PangoFontFamily** families = nullptr;
@@ -64,6 +70,7 @@ struct Extents {
 };
 
 Extents layAt(PangoLayout* l, const TextBox& s, double size) {
+    ++g_layouts;
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, familyList(s.format.font).c_str());
     pango_font_description_set_weight(d, s.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -85,12 +92,15 @@ bool inside(const Extents& e, const TextBox& s) {
 
 FittedText fitText(const TextBox& s) {
     FittedText out;
-    double size = std::isfinite(s.format.size) ? std::max(MIN_SIZE, s.format.size) : 24;
+    double size = std::isfinite(s.format.size) ? std::clamp(s.format.size, MIN_SIZE, MAX_SIZE) : 24;
     out.size = size;
     if (s.text.empty()) return out;
 
     // Bytes that are not UTF-8 show as replacement marks instead of upsetting the layout.
     gchar* valid = g_utf8_make_valid(s.text.c_str(), gssize(s.text.size()));
+    // A screen holds a few thousand letters at a readable size; a longer text is shown cut,
+    // since the cost of laying out a long word grows faster than its length.
+    if (g_utf8_strlen(valid, -1) > MAX_CHARS) *g_utf8_offset_to_pointer(valid, MAX_CHARS) = '\0';
     PangoLayout* l = pango_layout_new(context());
     out.layout.reset(l, [](PangoLayout* p) { g_object_unref(p); });
     pango_layout_set_text(l, valid, -1);
@@ -108,37 +118,50 @@ FittedText fitText(const TextBox& s) {
                                                        : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(l, align);
     bool boxOk = s.boxW > 0 && s.boxH > 0 && std::isfinite(s.boxW) && std::isfinite(s.boxH);
-    if (s.wrap && boxOk) {
-        pango_layout_set_width(l, int(std::min(s.boxW, 1e6) * PANGO_SCALE));
-        pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    } else {
-        pango_layout_set_width(l, -1);
-    }
-
+    bool wrapped = s.wrap && boxOk;
+    const int wrapWidth = int(std::min(s.boxW, 1e6) * PANGO_SCALE);
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    // Measured on one line first: that layout costs little whatever the text, while wrapping a
+    // long word breaks it letter by letter at a cost that grows with the square of its length.
+    pango_layout_set_width(l, -1);
     Extents e = layAt(l, s, size);
-    if (!inside(e, s) && s.shrink && boxOk) {
+    if (wrapped && (inside(e, s) || !s.shrink)) {
+        pango_layout_set_width(l, wrapWidth);
+        e = layAt(l, s, size);
+    } else if (!inside(e, s) && s.shrink && boxOk) {
         if (!s.wrap) {
-            // Unwrapped text scales almost linearly: start from the estimate and step down.
-            double t =
-                std::min(size, size * std::min(s.boxW / std::max(e.w, 1e-6), s.boxH / std::max(e.h, 1e-6)));
-            for (int i = 0; i < 60; ++i) {
-                t = std::max(MIN_SIZE, t);
+            // Unwrapped text scales almost linearly: jump to the estimate and correct it.
+            double t = size;
+            for (int i = 0; i < MAX_SHRINK_STEPS && !inside(e, s) && t > MIN_SIZE; ++i) {
+                double k = std::min(s.boxW / std::max(e.w, 1e-6), s.boxH / std::max(e.h, 1e-6));
+                t = std::max(MIN_SIZE, t * std::min(0.97, k * 0.995));
                 e = layAt(l, s, t);
-                if (inside(e, s) || t <= MIN_SIZE) break;
-                t *= 0.97;
             }
             size = t;
         } else {
-            double lo = MIN_SIZE, hi = size;
-            for (int i = 0; i < 14 && hi - lo > 0.05; ++i) {
-                double mid = (lo + hi) / 2;
-                if (inside(layAt(l, s, mid), s))
-                    lo = mid;
-                else
-                    hi = mid;
+            // Wrapped lines cover at least the area of the one long line, so the text cannot fit
+            // above the size where that area fills the box.
+            double perUnit = (e.w / size) * (e.h / size);
+            double hi = perUnit > 0 ? std::min(size, std::sqrt(s.boxW * s.boxH / perUnit) * 1.05) : size;
+            if (hi < MIN_SIZE) {
+                // It fits at no size: shown on one line, cut off at its box.
+                wrapped = false;
+                size = MIN_SIZE;
+                e = layAt(l, s, size);
+            } else {
+                pango_layout_set_width(l, wrapWidth);
+                double lo = MIN_SIZE;
+                if (inside(layAt(l, s, hi), s)) lo = hi;
+                for (int i = 0; i < MAX_SEARCH_STEPS && hi - lo > 0.05; ++i) {
+                    double mid = (lo + hi) / 2;
+                    if (inside(layAt(l, s, mid), s))
+                        lo = mid;
+                    else
+                        hi = mid;
+                }
+                size = lo;
+                e = layAt(l, s, size);
             }
-            size = lo;
-            e = layAt(l, s, size);
         }
     }
     out.size = size;
@@ -147,7 +170,7 @@ FittedText fitText(const TextBox& s) {
     out.fits = boxOk && inside(e, s);
     out.unknownGlyphs = pango_layout_get_unknown_glyphs_count(l);
 
-    if (s.wrap && boxOk) {
+    if (wrapped) {
         out.originX = 0; // aligned by the layout inside the box width
     } else {
         PangoAlignment a = align;
@@ -169,6 +192,8 @@ void showFitted(cairo_t* cr, const FittedText& f) {
     pango_cairo_show_layout(cr, f.layout.get());
     cairo_new_path(cr);
 }
+
+uint64_t textLayouts() { return g_layouts; }
 
 TextBox textBoxOf(const TextField& t) {
     return {t.text(), t.format(), t.language, t.width, t.height, t.wrap, t.shrinkToFit};
