@@ -186,6 +186,11 @@ class LevelBase : public MovieClip {
     // A content operation by name ("ghostfun"), for the data of the constants table.
     virtual void operation(const std::string& /*name*/) {}
 
+    // Inventory slots, and the parking point of slots before the page on view (out of sight
+    // above the window).
+    static constexpr int SLOTS = 30;
+    static constexpr double PARK_X = 0.45, PARK_Y = -428.6;
+
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);
 

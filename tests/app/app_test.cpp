@@ -5,10 +5,10 @@
 #include "app/CommandLine.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
-#include "platform/SdlAppHost.h"
-#include "platform/SdlSound.h"
+#include "platform/desktop/SdlAppHost.h"
+#include "platform/desktop/SdlSound.h"
 #include "platform/Services.h"
-#include "platform/SystemUrls.h"
+#include "platform/desktop/SystemUrls.h"
 #include "support/ScriptGame.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
 #include "localisation/StringTables.h"
-#include "platform/RenderText.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/RenderText.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/Shape.h"
 #include "support/PlatformFixture.h"
 

@@ -3,9 +3,9 @@
 #include "platform/Config.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
-#include "platform/SdlAppHost.h"
-#include "platform/SdlSound.h"
-#include "platform/SystemUrls.h"
+#include "platform/desktop/SdlAppHost.h"
+#include "platform/desktop/SdlSound.h"
+#include "platform/desktop/SystemUrls.h"
 #include "support/PlatformFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SdlSound.h"
+#include "platform/desktop/SdlSound.h"
 #include "platform/Log.h"
 
 #include <SDL.h>

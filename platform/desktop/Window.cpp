@@ -1,12 +1,12 @@
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
-#include "platform/Renderer.h"
 #include "platform/Runtime.h"
-#include "platform/SdlAppHost.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/SdlAppHost.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

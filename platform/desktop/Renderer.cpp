@@ -1,9 +1,9 @@
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
-#include "platform/RenderText.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "platform/desktop/RenderText.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DisplayObject.h"
 #include "platform/TextField.h"
+#include "platform/TextMeasure.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,22 +14,6 @@ namespace fd {
 
 class Stage;
 class Library;
-
-// What a text field shows, measured with the same layout code that draws it, so that "fits"
-// means what the player sees.
-struct TextMeasure {
-    double width = 0, height = 0; // logical size of the laid-out text, in the field's units
-    int unknownGlyphs = 0;        // glyphs no installed font could show
-    double fittedSize = 0;        // the font size drawn (below the format's size when shrunk)
-    bool fits = true;             // the text at fittedSize lies inside the box
-};
-
-TextMeasure measureText(const TextField& field);
-// Measures as the check box's label is drawn (the label's box is beside the tick box).
-TextMeasure measureCheckBoxLabel(const CheckBox& box);
-// Glyphs of `text` that no installed font can show, with `lang` (BCP 47) set on the layout.
-int unknownGlyphCount(const std::string& text, const std::string& lang,
-                      const std::string& font = "DejaVu Sans", double size = 24);
 
 // Draws a stage into a cairo image surface of any size, stretched by exact fit (both axes).
 // Pictures are rasterised once per (picture, scale) and kept; a redraw is only needed when the

@@ -1,4 +1,4 @@
-#include "platform/SdlAppHost.h"
+#include "platform/desktop/SdlAppHost.h"
 #include "platform/Log.h"
 
 #include <SDL.h>

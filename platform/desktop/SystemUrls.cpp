@@ -1,4 +1,4 @@
-#include "platform/SystemUrls.h"
+#include "platform/desktop/SystemUrls.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
 

@@ -1,6 +1,6 @@
-#include "platform/RenderText.h"
+#include "platform/desktop/RenderText.h"
 #include "platform/Log.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
