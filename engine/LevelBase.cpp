@@ -48,7 +48,11 @@ const GlowFilter LevelBase::glow1 = makeGlow(7, 5, 5);
 
 LevelBase::LevelBase(int levelNumber) : LevelBase(levelConstants(levelNumber)) {}
 
-LevelBase::LevelBase(LevelConstants constants) : k_(std::move(constants)) {
+LevelBase::LevelBase(LevelConstants constants)
+    : k_(std::move(constants)), panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
+          auto* sh = shell();
+          return sh ? sh->ophide() : nullptr;
+      }) {
     bg1array = k_.bg1array;
     items.resize(size_t(std::max(0, k_.itemCount)) + 1);
 }

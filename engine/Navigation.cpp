@@ -57,11 +57,11 @@ void LevelBase::wireHotspots(int from, int to) {
 }
 
 void LevelBase::startGame() {
-    if (auto p = panel_stop_mc()) p->hide();
+    // The blockers show what still holds them: a panel may be open on arrival.
+    panelStop_.apply();
     if (auto s = stop_mc()) s->hide();
+    opHide_.apply();
     auto* sh = shell();
-    if (sh)
-        if (auto o = sh->ophide()) o->hide();
     if (k_.extraStart) k_.extraStart(*this);
     if (gamestart) return;
     stopfly();

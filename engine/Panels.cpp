@@ -19,10 +19,8 @@ void LevelBase::openPanel(int k, int n) {
         logError("level " + std::to_string(k_.number) + " has no panel" + std::to_string(k));
         return;
     }
-    auto* sh = shell();
-    if (sh)
-        if (auto o = sh->ophide()) o->show();
-    if (auto b = panel_stop_mc()) b->show();
+    opHide_.hold("panel");
+    panelStop_.hold("panel");
     clearSelection();
     panelvar1 = true;
     openPanel_ = k;
@@ -61,7 +59,9 @@ void LevelBase::dismissPanel(int k) {
     if (k == 0 || k != openPanel_) return;
     flyOut(k);
     clearSelection();
-    if (auto b = panel_stop_mc()) b->hide();
+    panelStop_.release("panel");
+    // An ending keeps the options button covered once its panel is put away.
+    opHide_.transfer("panel", "ending");
     panelvar1 = false;
     openPanel_ = 0;
     openPanelItem_ = 0;
@@ -74,9 +74,7 @@ void LevelBase::closePanel(int k) {
     int n = openPanelItem_;
     const ContainerRule* c = k_.container(n);
     if (c && c->closing) c->closing(*this);
-    auto* sh = shell();
-    if (sh)
-        if (auto o = sh->ophide()) o->hide();
+    opHide_.release("panel");
     dismissPanel(k);
     if (c) {
         if (c->leaveWhen.empty() || !allSet(c->leaveWhen)) {

@@ -72,14 +72,12 @@ void SceneClip::animate(int last, Blocker b, double stepMs, std::function<void()
     // The level outlives the scene; its blocker is hidden by the last step even when the
     // player has left the scene meanwhile.
     std::weak_ptr<DisplayObject> lw = l ? l->weak_from_this() : std::weak_ptr<DisplayObject>();
-    if (blocker && l)
-        if (auto s = l->panel_stop_mc()) s->show();
+    std::string key = blocker && l ? l->panelStop().hold() : std::string();
     auto step = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakStep = step;
-    auto hideBlocker = [blocker, lw] {
-        if (blocker)
-            if (auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock()))
-                if (auto s = lv->panel_stop_mc()) s->hide();
+    auto hideBlocker = [key, lw] {
+        if (!key.empty())
+            if (auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock())) lv->panelStop().release(key);
     };
     int shown = currentFrame();
     *step = [this, last, stepMs, done, weakStep, hideBlocker, shown]() mutable {

@@ -6,7 +6,7 @@
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
-#include "platform/desktop/SystemUrls.h"
+#include "platform/SystemUrls.h"
 
 #include <filesystem>
 #include <fstream>

@@ -13,13 +13,6 @@ namespace {
 
 // Families tried after a text's own font, for the scripts that the first lacks.
 const char* const FALLBACK_FAMILIES[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Lohit Devanagari", "Loma"};
-constexpr double MIN_SIZE = 2;
-// Far above any text on screen; pango's sizes are ints in 1/1024 units and must not overflow.
-constexpr double MAX_SIZE = 2000;
-// Fitting costs a bounded number of layouts, whatever the text.
-constexpr int MAX_SHRINK_STEPS = 6, MAX_SEARCH_STEPS = 8;
-constexpr glong MAX_CHARS = 4096;
-uint64_t g_layouts = 0;
 
 void checkFonts(PangoFontMap* map) {
     PangoFontFamily** families = nullptr;
@@ -65,11 +58,9 @@ std::string familyList(const std::string& font) {
     return fam;
 }
 
-struct Extents {
-    double x, y, w, h;
-};
+uint64_t g_layouts = 0;
 
-Extents layAt(PangoLayout* l, const TextBox& s, double size) {
+TextExtents layAt(PangoLayout* l, const TextBox& s, double size) {
     ++g_layouts;
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, familyList(s.format.font).c_str());
@@ -83,24 +74,16 @@ Extents layAt(PangoLayout* l, const TextBox& s, double size) {
             double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
 }
 
-bool inside(const Extents& e, const TextBox& s) {
-    const double eps = 0.01;
-    return e.w <= s.boxW + eps && e.h <= s.boxH + eps;
-}
-
 } // namespace
 
 FittedText fitText(const TextBox& s) {
     FittedText out;
-    double size = std::isfinite(s.format.size) ? std::clamp(s.format.size, MIN_SIZE, MAX_SIZE) : 24;
-    out.size = size;
+    out.size = startTextSize(s);
     if (s.text.empty()) return out;
 
     // Bytes that are not UTF-8 show as replacement marks instead of upsetting the layout.
     gchar* valid = g_utf8_make_valid(s.text.c_str(), gssize(s.text.size()));
-    // A screen holds a few thousand letters at a readable size; a longer text is shown cut,
-    // since the cost of laying out a long word grows faster than its length.
-    if (g_utf8_strlen(valid, -1) > MAX_CHARS) *g_utf8_offset_to_pointer(valid, MAX_CHARS) = '\0';
+    if (g_utf8_strlen(valid, -1) > MAX_TEXT_CHARS) *g_utf8_offset_to_pointer(valid, MAX_TEXT_CHARS) = '\0';
     PangoLayout* l = pango_layout_new(context());
     out.layout.reset(l, [](PangoLayout* p) { g_object_unref(p); });
     pango_layout_set_text(l, valid, -1);
@@ -117,72 +100,25 @@ FittedText fitText(const TextBox& s) {
                            : s.format.align == "right" ? PANGO_ALIGN_RIGHT
                                                        : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(l, align);
-    bool boxOk = s.boxW > 0 && s.boxH > 0 && std::isfinite(s.boxW) && std::isfinite(s.boxH);
-    bool wrapped = s.wrap && boxOk;
-    const int wrapWidth = int(std::min(s.boxW, 1e6) * PANGO_SCALE);
     pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    // Measured on one line first: that layout costs little whatever the text, while wrapping a
-    // long word breaks it letter by letter at a cost that grows with the square of its length.
-    pango_layout_set_width(l, -1);
-    Extents e = layAt(l, s, size);
-    if (wrapped && (inside(e, s) || !s.shrink)) {
-        pango_layout_set_width(l, wrapWidth);
-        e = layAt(l, s, size);
-    } else if (!inside(e, s) && s.shrink && boxOk) {
-        if (!s.wrap) {
-            // Unwrapped text scales almost linearly: jump to the estimate and correct it.
-            double t = size;
-            for (int i = 0; i < MAX_SHRINK_STEPS && !inside(e, s) && t > MIN_SIZE; ++i) {
-                double k = std::min(s.boxW / std::max(e.w, 1e-6), s.boxH / std::max(e.h, 1e-6));
-                t = std::max(MIN_SIZE, t * std::min(0.97, k * 0.995));
-                e = layAt(l, s, t);
-            }
-            size = t;
-        } else {
-            // Wrapped lines cover at least the area of the one long line, so the text cannot fit
-            // above the size where that area fills the box.
-            double perUnit = (e.w / size) * (e.h / size);
-            double hi = perUnit > 0 ? std::min(size, std::sqrt(s.boxW * s.boxH / perUnit) * 1.05) : size;
-            if (hi < MIN_SIZE) {
-                // It fits at no size: shown on one line, cut off at its box.
-                wrapped = false;
-                size = MIN_SIZE;
-                e = layAt(l, s, size);
-            } else {
-                pango_layout_set_width(l, wrapWidth);
-                double lo = MIN_SIZE;
-                if (inside(layAt(l, s, hi), s)) lo = hi;
-                for (int i = 0; i < MAX_SEARCH_STEPS && hi - lo > 0.05; ++i) {
-                    double mid = (lo + hi) / 2;
-                    if (inside(layAt(l, s, mid), s))
-                        lo = mid;
-                    else
-                        hi = mid;
-                }
-                size = lo;
-                e = layAt(l, s, size);
-            }
-        }
-    }
-    out.size = size;
+    const int wrapWidth = int(std::min(s.boxW, 1e6) * PANGO_SCALE);
+    TextExtents e;
+    bool wrapped = false;
+    out.size = fitTextSize(
+        s,
+        [&](double size, bool wrap) {
+            pango_layout_set_width(l, wrap ? wrapWidth : -1);
+            return layAt(l, s, size);
+        },
+        e, wrapped);
     out.width = e.w;
     out.height = e.h;
-    out.fits = boxOk && inside(e, s);
+    out.fits = s.bounded() && textInside(e, s);
     out.unknownGlyphs = pango_layout_get_unknown_glyphs_count(l);
-
-    if (wrapped) {
-        out.originX = 0; // aligned by the layout inside the box width
-    } else {
-        PangoAlignment a = align;
-        // Right-to-left text puts "left" at its start, on the right, as wrapped text does.
-        PangoLayoutLine* first = pango_layout_get_line_readonly(l, 0);
-        if (first && first->resolved_dir == PANGO_DIRECTION_RTL && a != PANGO_ALIGN_CENTER)
-            a = a == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
-        double free = (boxOk ? s.boxW : e.w) - e.w;
-        double off = a == PANGO_ALIGN_CENTER ? free / 2 : a == PANGO_ALIGN_RIGHT ? free : 0;
-        out.originX = off - e.x;
-    }
-    out.originY = ((boxOk ? s.boxH : e.h) - e.h) / 2 - e.y;
+    PangoLayoutLine* first = pango_layout_get_line_readonly(l, 0);
+    Point o = textOrigin(s, e, first && first->resolved_dir == PANGO_DIRECTION_RTL, wrapped);
+    out.originX = o.x;
+    out.originY = o.y;
     return out;
 }
 
@@ -193,21 +129,11 @@ void showFitted(cairo_t* cr, const FittedText& f) {
     cairo_new_path(cr);
 }
 
-uint64_t textLayouts() { return g_layouts; }
-
-TextBox textBoxOf(const TextField& t) {
-    return {t.text(), t.format(), t.language, t.width, t.height, t.wrap, t.shrinkToFit};
-}
-
-double checkBoxLabelX(const CheckBox& b) { return b.boxSize * 1.25; }
-
-TextBox checkBoxLabelBox(const CheckBox& b) {
-    return {b.label, b.labelFormat(), b.language, b.width - checkBoxLabelX(b), b.boxSize, false, true};
-}
-
 namespace {
 TextMeasure measureOf(const FittedText& f) { return {f.width, f.height, f.unknownGlyphs, f.size, f.fits}; }
 } // namespace
+
+uint64_t textLayouts() { return g_layouts; }
 
 TextMeasure measureText(const TextField& field) { return measureOf(fitText(textBoxOf(field))); }
 TextMeasure measureCheckBoxLabel(const CheckBox& box) { return measureOf(fitText(checkBoxLabelBox(box))); }

@@ -1,6 +1,6 @@
 #pragma once
 // Text layout shared by drawing and measuring, so that a measured fit is what the player sees.
-#include "platform/TextField.h"
+#include "platform/TextLayout.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,15 +10,6 @@ typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 
 namespace fd {
-
-struct TextBox {
-    std::string text;
-    TextFormat format;
-    std::string language;
-    double boxW = 0, boxH = 0;
-    bool wrap = false, shrink = true;
-    bool operator==(const TextBox&) const = default;
-};
 
 struct FittedText {
     std::shared_ptr<PangoLayout> layout; // null for empty text
@@ -37,10 +28,5 @@ FittedText fitText(const TextBox& box);
 uint64_t textLayouts();
 // Draws a fitted text with the current source colour, in box coordinates.
 void showFitted(cairo_t* cr, const FittedText& f);
-
-TextBox textBoxOf(const TextField& field);
-TextBox checkBoxLabelBox(const CheckBox& box);
-// Where a check box's label box starts, right of the tick box.
-double checkBoxLabelX(const CheckBox& box);
 
 } // namespace fd

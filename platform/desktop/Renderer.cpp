@@ -1,4 +1,5 @@
 #include "platform/desktop/Renderer.h"
+#include "platform/DrawRules.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -33,24 +34,9 @@ Matrix ctmOf(cairo_t* cr) {
     cairo_get_matrix(cr, &m);
     return toMatrix(m);
 }
-bool finite(const Matrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 void setColour(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
                           alpha);
-}
-
-// Scale steps for rasters: pictures at their own scale (and at halves and doubles) are drawn
-// pixel-exact, while a picture whose scale is being tweened reuses a handful of rasters instead
-// of rasterising anew on every frame.
-double ladder(double v) {
-    if (v <= 0) return v;
-    double k = 16 * std::log2(v);
-    if (std::fabs(k - std::round(k)) < 0.02) return v;
-    return std::exp2(std::ceil(k) / 16);
 }
 
 struct IntRect {
@@ -78,30 +64,6 @@ IntRect deviceLimit(cairo_t* cr) {
     cairo_restore(cr);
     return {int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2) - std::floor(x1)),
             int(std::ceil(y2) - std::floor(y1))};
-}
-
-// Box blur of one channel along rows (dx=1) or columns; `edge` is the value outside.
-void boxBlur(std::vector<float>& a, int W, int H, int r, bool horizontal, float edge) {
-    if (r <= 0) return;
-    int n = horizontal ? W : H, lines = horizontal ? H : W;
-    std::vector<float> line(size_t(n) + 2 * size_t(r)), prefix(line.size() + 1);
-    float inv = 1.0f / float(2 * r + 1);
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < r; ++i)
-            line[size_t(i)] = line[size_t(n + r + i)] = edge;
-        for (int i = 0; i < n; ++i) {
-            size_t idx = horizontal ? size_t(l) * size_t(W) + size_t(i) : size_t(i) * size_t(W) + size_t(l);
-            line[size_t(i + r)] = a[idx];
-        }
-        prefix[0] = 0;
-        for (size_t i = 0; i < line.size(); ++i)
-            prefix[i + 1] = prefix[i] + line[i];
-        for (int i = 0; i < n; ++i) {
-            float s = prefix[size_t(i + 2 * r + 1)] - prefix[size_t(i)];
-            size_t idx = horizontal ? size_t(l) * size_t(W) + size_t(i) : size_t(i) * size_t(W) + size_t(l);
-            a[idx] = s * inv;
-        }
-    }
 }
 
 } // namespace
@@ -271,14 +233,14 @@ struct Renderer::Impl {
     void drawNode(cairo_t* cr, const DisplayObject& node, const Library& lib) {
         if (!node.visible() || node.alpha() <= 0) return;
         Matrix local = node.localMatrix();
-        if (!finite(local) || !local.invertible()) return; // a squashed object shows nothing
+        if (!finiteMatrix(local) || !local.invertible()) return; // a squashed object shows nothing
         cairo_save(cr);
         cairo_matrix_t m = toCairo(local);
         cairo_transform(cr, &m);
         double alpha = node.alpha();
         if (node.glow()) {
             drawGlowed(cr, node, lib, alpha, *node.glow());
-        } else if (alpha < 1 && !simpleLeaf(node)) {
+        } else if (alpha < 1 && !drawnInOneStroke(node)) {
             // Faded as a whole, so a fading panel does not show its own layers through each other.
             IntRect area = outward(node.boundsUnder(ctmOf(cr)), 1, deviceLimit(cr));
             if (!area.empty()) {
@@ -296,16 +258,6 @@ struct Renderer::Impl {
             drawContent(cr, node, lib, alpha);
         }
         cairo_restore(cr);
-    }
-
-    // A leaf drawn in one stroke of paint can take its alpha directly, without a group.
-    static bool simpleLeaf(const DisplayObject& node) {
-        if (!node.children().empty() || dynamic_cast<const CheckBox*>(&node)) return false;
-        auto* a = node.art();
-        if (!a || a->empty()) return true;
-        if (a->size() > 1) return false;
-        const ArtPiece& p = a->front();
-        return !p.picture.empty() || p.strokeWidth <= 0 || p.fillAlpha <= 0;
     }
 
     void drawContent(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
@@ -353,9 +305,9 @@ struct Renderer::Impl {
         cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
         cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
         cairo_close_path(cr);
-        setColour(cr, 0xF3E9D2, alpha); // candle-lit parchment
+        setColour(cr, CHECKBOX_FILL, alpha);
         cairo_fill_preserve(cr);
-        setColour(cr, 0x1B1033, alpha);
+        setColour(cr, CHECKBOX_LINE, alpha);
         cairo_set_line_width(cr, std::max(1.0, s * 0.08));
         cairo_stroke(cr);
         if (cb.selected()) {
@@ -365,7 +317,7 @@ struct Renderer::Impl {
             cairo_set_line_width(cr, s * 0.13);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            setColour(cr, 0x4A2372, alpha);
+            setColour(cr, CHECKBOX_TICK, alpha);
             cairo_stroke(cr);
         }
         TextBox box = checkBoxLabelBox(cb);
@@ -437,7 +389,7 @@ struct Renderer::Impl {
         IntRect lim = deviceLimit(cr);
         if (!dev.intersects(Rect{double(lim.x), double(lim.y), double(lim.w), double(lim.h)})) return;
         double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
-        double qx = ladder(ax / baseX) * baseX, qy = ladder(ay / baseY) * baseY;
+        double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
         double fw = p.rect.w * qx, fh = p.rect.h * qy;
         if (fw < 0.5 || fh < 0.5) return;
         double shrink = 1;
@@ -465,12 +417,10 @@ struct Renderer::Impl {
     void drawGlowed(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha,
                     const GlowFilter& g) {
         Matrix m = ctmOf(cr);
-        double bx = std::max(0.0, g.blurX) * baseX, by = std::max(0.0, g.blurY) * baseY;
-        int passes = std::clamp(g.quality, 1, 15);
-        int rx = int(std::lround(bx / 2)), ry = int(std::lround(by / 2));
-        double margin = std::max(rx, ry) * passes + 2;
+        GlowSpread sp = glowSpread(g, baseX, baseY);
+        int margin = sp.margin;
         IntRect lim = deviceLimit(cr);
-        lim = {lim.x - int(margin), lim.y - int(margin), lim.w + 2 * int(margin), lim.h + 2 * int(margin)};
+        lim = {lim.x - margin, lim.y - margin, lim.w + 2 * margin, lim.h + 2 * margin};
         IntRect area = outward(node.boundsUnder(m), margin, lim);
         if (area.empty()) return;
         cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
@@ -488,52 +438,8 @@ struct Renderer::Impl {
         cairo_destroy(c2);
         cairo_surface_flush(off);
 
-        int W = area.w, H = area.h, stride = cairo_image_surface_get_stride(off);
-        unsigned char* px = cairo_image_surface_get_data(off);
-        std::vector<float> mask(size_t(W) * size_t(H));
-        for (int y = 0; y < H; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(stride));
-            for (int x = 0; x < W; ++x) {
-                float a = float(row[x] >> 24) / 255.0f;
-                mask[size_t(y) * size_t(W) + size_t(x)] = g.inner ? 1.0f - a : a;
-            }
-        }
-        float edge = g.inner ? 1.0f : 0.0f;
-        for (int i = 0; i < passes; ++i) {
-            boxBlur(mask, W, H, rx, true, edge);
-            boxBlur(mask, W, H, ry, false, edge);
-        }
-        float cr_ = float((g.color >> 16) & 0xFF) / 255.0f, cg = float((g.color >> 8) & 0xFF) / 255.0f,
-              cb = float(g.color & 0xFF) / 255.0f;
-        float ga = float(std::clamp(g.alpha, 0.0, 1.0)), strength = float(std::max(0.0, g.strength));
-        for (int y = 0; y < H; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(px + size_t(y) * size_t(stride));
-            for (int x = 0; x < W; ++x) {
-                uint32_t p = row[x];
-                float a = float(p >> 24) / 255.0f, r = float((p >> 16) & 0xFF) / 255.0f,
-                      gr = float((p >> 8) & 0xFF) / 255.0f, b = float(p & 0xFF) / 255.0f;
-                float k = std::min(1.0f, mask[size_t(y) * size_t(W) + size_t(x)] * strength) * ga;
-                float oa, orr, og, ob;
-                if (!g.inner) {
-                    float under = k * (1 - a); // the glow shows where the object does not
-                    if (g.knockout)
-                        oa = under, orr = cr_ * under, og = cg * under, ob = cb * under;
-                    else
-                        oa = a + under, orr = r + cr_ * under, og = gr + cg * under, ob = b + cb * under;
-                } else {
-                    float in = k * a; // the glow shows only on the object
-                    if (g.knockout)
-                        oa = in, orr = cr_ * in, og = cg * in, ob = cb * in;
-                    else
-                        oa = a, orr = cr_ * in + r * (1 - k), og = cg * in + gr * (1 - k),
-                        ob = cb * in + b * (1 - k);
-                }
-                auto q = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-                uint32_t qa = q(oa);
-                row[x] = (qa << 24) | (std::min(q(orr), qa) << 16) | (std::min(q(og), qa) << 8) |
-                         std::min(q(ob), qa);
-            }
-        }
+        applyGlow(cairo_image_surface_get_data(off), area.w, area.h, cairo_image_surface_get_stride(off), g,
+                  sp);
         cairo_surface_mark_dirty(off);
         cairo_save(cr);
         cairo_identity_matrix(cr);

@@ -8,7 +8,7 @@
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
 #include "platform/Services.h"
-#include "platform/desktop/SystemUrls.h"
+#include "platform/SystemUrls.h"
 #include "support/ScriptGame.h"
 #include "support/TestFiles.h"
 

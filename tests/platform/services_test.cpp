@@ -5,7 +5,7 @@
 #include "platform/HouseAds.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
-#include "platform/desktop/SystemUrls.h"
+#include "platform/SystemUrls.h"
 #include "support/PlatformFixture.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,5 @@
-#include "platform/desktop/SystemUrls.h"
-#include "platform/Config.h"
 #include "platform/Log.h"
+#include "platform/SystemUrls.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -30,7 +29,9 @@ bool browserLauncherMissing() {
 #endif
 }
 
-int sdlOpen(const std::string& url) {
+} // namespace
+
+int openInSystemBrowser(const std::string& url) {
     if (browserLauncherMissing()) {
         logWarn("cannot open " + url + ": no xdg-open on PATH, so no browser can be started");
         return -1;
@@ -43,21 +44,5 @@ int sdlOpen(const std::string& url) {
     logInfo("asked the system browser to open " + url);
     return 0;
 }
-
-} // namespace
-
-SystemUrlOpener::SystemUrlOpener(Launcher launch) : launch_(launch ? std::move(launch) : Launcher(sdlOpen)) {}
-
-void SystemUrlOpener::open(const std::string& url) {
-    opened.push_back(url);
-    if (!isWebAddress(url)) {
-        logWarn("not opening \"" + url + "\": only http and https addresses go to the browser");
-        return;
-    }
-    ++launched;
-    launch_(url);
-}
-
-std::unique_ptr<UrlOpener> makeSystemUrlOpener() { return std::make_unique<SystemUrlOpener>(); }
 
 } // namespace fd
