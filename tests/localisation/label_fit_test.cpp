@@ -135,6 +135,9 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         tap("nextbtnn1");
         wait(1);
         checkScreen("the final screen");
+        if (shotLanguages.count(lang)) {
+            EXPECT_TRUE(renderStageToPng(game->stage(), (shots / ("final_" + lang + ".png")).string()));
+        }
         tap("Again_btn");
         wait(1);
     }
