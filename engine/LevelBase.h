@@ -248,6 +248,7 @@ class LevelBase : public MovieClip, public LevelAids {
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
+    void moveHost(const UseRule& r, DisplayObject* target);
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
