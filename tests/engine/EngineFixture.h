@@ -89,6 +89,45 @@ class OrderClip : public SceneClip {
     }
 };
 
+// Target 15: 300, 1500 and 300 ms under one blocker, the last step back to "zoom4".
+class DelaysClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj15");
+            restore({{"use15", 4}});
+        });
+        addFrameScript(2, [this] {
+            animate({.last = 4, .delays = {300, 1500, 300}, .trailing = [this] { showScene("zoom4"); }});
+        });
+    }
+};
+
+// Target 16 takes two items by "its next frame" rules: frame 2 steps to 3 (open16, the
+// target again), frame 4 steps through 5 to 6 (open17). No blocker: the target stays live.
+class ChainClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj16");
+            restore({{"open16", 3}, {"open17", 6}});
+        });
+        addFrameScript(2, [this] { animate(3, Blocker::Off); });
+        addFrameScript(3, [this] {
+            stop();
+            setFlag("open16");
+            target("hitstobj16");
+        });
+        addFrameScript(4, [this] { animate(6, Blocker::Off); });
+        addFrameScript(6, [this] {
+            stop();
+            setFlag("open17");
+        });
+    }
+};
+
 // The exit: frame 2 starts the hand-off.
 class DoorClip : public SceneClip {
   public:
@@ -229,6 +268,14 @@ class TestLevel : public LevelBase {
              .host = "panel2.objj",
              .move = M::ToFrame,
              .frame = 2},
+            {.items = {29},
+             .target = 15,
+             .setFlag = "use15",
+             .host = "place15",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {31}, .target = 16, .host = "place16", .move = M::NextFrame},
+            {.items = {32}, .target = 16, .host = "place16", .move = M::NextFrame},
             {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
         };
         addFrameScript("bg1", [this] { mainViewEntry(); });
@@ -266,6 +313,8 @@ class EngineTest : public GameTest {
         scope("EFxPair6", [] { return std::make_shared<PairClip>(6); });
         scope("EFxTimed", [] { return std::make_shared<TimedClip>(); });
         scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
+        scope("EFxDelays", [] { return std::make_shared<DelaysClip>(); });
+        scope("EFxChain", [] { return std::make_shared<ChainClip>(); });
         scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
         scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
         scope("EFxPanelAnim", [] { return std::make_shared<PanelAnimClip>(); });
