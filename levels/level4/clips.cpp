@@ -1,4 +1,5 @@
 // The scene clips and close-up contents of level 4, made of the engine's pattern pieces.
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
 #include "levels/level4/level4.h"
@@ -494,7 +495,22 @@ class Drawer : public Content {
     std::string thing_;
 };
 
+// The dial lock on the vine-grown door: sun, star and moon from the top, which only the lit
+// lantern shows; it opens only while the lantern burns.
+std::shared_ptr<DialPuzzle> makeSolu1() {
+    return std::make_shared<DialPuzzle>(
+        DialPuzzle::Config{.dials = {{"s1", 3, 3}, {"s2", 3, 2}, {"s3", 3, 1}},
+                           .condition = frameIs("stobj3.obj3", 2),
+                           .flag = "open1",
+                           .solved =
+                               [](LevelBase& l) {
+                                   if (auto* me = dynamic_cast<level4*>(&l)) me->freefun1();
+                               },
+                           .move = [](DialPuzzle& p) { p.showScene("zoom28"); }});
+}
+
 const bool registered = [] {
+    Library::registerClass("level4_solu1", [] { return makeSolu1(); });
     registerAs<Place1>("level4_place1");
     registerAs<Ghost>("level4_ghost");
     registerAs<Head>("level4_head");
