@@ -1,8 +1,9 @@
-# The two commands of the README: `make run` and `make test`.
+# The targets of the README: run, test, install, package, web, sanitize, bench.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure sanitize bench clean format
+.PHONY: run test build deps configure sanitize bench clean format install package
 
 deps:
 	@scripts/install-deps
@@ -18,6 +19,15 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The stripped game, its assets, desktop entry, icons and metainfo under PREFIX (DESTDIR is
+# honoured for staging).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A .deb of the same tree, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <exception>
 #include <filesystem>

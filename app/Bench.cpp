@@ -1,7 +1,7 @@
 #include "app/Bench.h"
 #include "app/Driver.h"
 #include "platform/Library.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
 

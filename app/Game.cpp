@@ -1,15 +1,12 @@
 #include "app/Game.h"
+#include "app/Backend.h"
 #include "platform/Config.h"
-#include "platform/FileStore.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
-#include "platform/SdlAppHost.h"
-#include "platform/SdlSound.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
-#include "platform/SystemUrls.h"
 #include "shell/contract.h"
 
 #include <filesystem>
@@ -17,8 +14,17 @@
 namespace fd {
 
 std::string defaultAssetDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // An installed tree keeps its assets beside the program (bin/ and share/fivedoors/), so it
+    // works wherever it is unpacked.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "fivedoors" / "assets";
+        if (fs::is_directory(installed / "library", ec)) return installed.string();
+    }
 #ifdef FD_ASSET_DIR
-    if (std::filesystem::is_directory(FD_ASSET_DIR)) return FD_ASSET_DIR;
+    if (fs::is_directory(FD_ASSET_DIR, ec)) return FD_ASSET_DIR;
 #endif
     return "assets";
 }
@@ -27,20 +33,7 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     if (opt_.assetDir.empty()) opt_.assetDir = defaultAssetDir();
     auto& sv = rt_->services();
     sv.assetDir = opt_.assetDir;
-    storeDir_ = opt_.storeDir.empty() ? defaultStoreDir() : opt_.storeDir;
-    sv.openStore = [dir = storeDir_](const std::string& name) { return openFileStore(dir, name); };
-    if (opt_.headless) {
-        // Nothing leaves the process: sounds and web addresses are recorded.
-        sv.sound = std::make_unique<RecordingSound>();
-        sv.urls = std::make_unique<RecordingUrlOpener>();
-        sv.app = std::make_unique<HeadlessAppHost>();
-    } else {
-        sv.sound = makeSdlSound(opt_.assetDir);
-        sv.urls = makeSystemUrlOpener();
-        auto host = makeSdlAppHost();
-        host->allowFullScreen = !opt_.windowed;
-        sv.app = std::move(host);
-    }
+    installServices(sv, opt_, storeDir_);
     if (opt_.ads == "none")
         sv.ads = std::make_unique<NoFillAdBridge>();
     else

@@ -1,10 +1,9 @@
 #include "app/ScriptRunner.h"
+#include "app/Backend.h"
 #include "app/Driver.h"
 #include "platform/Events.h"
-#include "platform/FileStore.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
-#include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -322,20 +321,16 @@ class Runner {
     // Reads the store as the game last wrote it to disk: what survives a restart.
     std::string expectStore(const std::string& key, const std::string& want, bool literal) {
         std::string head = "expected store " + key + " " + want + ", found ";
-        std::string path = game_.storeDir() + "/" + storeFileStem("Keydra") + ".json";
+        SavedStore saved = readSavedStore(game_.storeDir(), "Keydra");
         nlohmann::json doc = nlohmann::json::object();
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            std::ifstream in(path, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            if (!in) return head + "the store file " + path + " unreadable";
+        if (saved.exists) {
+            if (!saved.error.empty()) return head + saved.where + " " + saved.error;
             try {
-                doc = nlohmann::json::parse(ss.str());
+                doc = nlohmann::json::parse(saved.text);
             } catch (const std::exception& e) {
-                return head + "the store file " + path + " damaged (" + e.what() + ")";
+                return head + saved.where + " damaged (" + e.what() + ")";
             }
-            if (!doc.is_object()) return head + "the store file " + path + " holding no JSON object";
+            if (!doc.is_object()) return head + saved.where + " holding no JSON object";
         }
         auto it = doc.find(key);
         bool has = it != doc.end();
@@ -573,18 +568,7 @@ ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& ou
 }
 
 bool takeScreenshot(Game& game, const std::string& path, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::path(path).parent_path();
-    if (!dir.empty() && !fs::is_directory(dir, ec)) {
-        error = "cannot write screenshot " + path + ": no folder " + dir.string();
-        return false;
-    }
-    if (!renderStageToPng(game.stage(), path)) {
-        error = "cannot write screenshot " + path;
-        return false;
-    }
-    return true;
+    return saveScreenshot(game.stage(), path, error);
 }
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& error) {

@@ -30,6 +30,7 @@
 // level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
 #include "engine/LevelConstants.h"
 #include "engine/UseRule.h"
+#include "platform/Blocker.h"
 #include "platform/MovieClip.h"
 
 #include <optional>
@@ -107,6 +108,12 @@ class LevelBase : public MovieClip {
     MovieClip::Ptr panel(int k) const;                             // panel<k>
     MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
 
+    // --- input blockers, each shown while any holder holds it
+    // panel_stop_mc: held by the open panel ("panel") and by each running timed animation.
+    Blocker& panelStop() { return panelStop_; }
+    // The shell's ophide: held by the open panel ("panel") and by an ending ("ending").
+    Blocker& opHide() { return opHide_; }
+
     // --- scenes and navigation
     void showScene(const std::string& label);
     std::string sceneLabel() const { return currentLabel(); }
@@ -160,9 +167,9 @@ class LevelBase : public MovieClip {
     // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
     void flyOut(int k);
     // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
-    // panel_stop_mc is hidden and panelvar1 cleared, but its close rule does not run and the
-    // shell's ophide stays as it is. A later tap on its close button then does nothing.
-    // Nothing happens unless k is the open panel.
+    // the panel lets go of panel_stop_mc and panelvar1 is cleared, but its close rule does not
+    // run and the shell's ophide stays shown, held from then on by the ending. A later tap on
+    // its close button then does nothing. Nothing happens unless k is the open panel.
     void dismissPanel(int k);
 
     // --- item use
@@ -185,6 +192,11 @@ class LevelBase : public MovieClip {
 
     // A content operation by name ("ghostfun"), for the data of the constants table.
     virtual void operation(const std::string& /*name*/) {}
+
+    // Inventory slots, and the parking point of slots before the page on view (out of sight
+    // above the window).
+    static constexpr int SLOTS = 30;
+    static constexpr double PARK_X = 0.45, PARK_Y = -428.6;
 
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);
@@ -214,9 +226,11 @@ class LevelBase : public MovieClip {
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
+    void moveHost(const UseRule& r, DisplayObject* target);
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
+    Blocker panelStop_, opHide_;
     int openPanel_ = 0;     // panel on view, 0 for none
     int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;

@@ -1,8 +1,8 @@
 #include "localisation/LabelClip.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
-#include "platform/Renderer.h"
 #include "platform/TextField.h"
+#include "platform/TextMeasure.h"
 #include "shell/contract.h"
 
 #include <algorithm>

@@ -11,7 +11,8 @@ namespace fd {
 // only http and https addresses reach the browser, anything else is refused with a warning.
 class SystemUrlOpener : public UrlOpener {
   public:
-    // Hands an address to the system; 0 when the system took it (SDL_OpenURL by default).
+    // Hands an address to the system; 0 when the system took it (the backend's browser by
+    // default).
     using Launcher = std::function<int(const std::string& url)>;
     explicit SystemUrlOpener(Launcher launch = {});
     void open(const std::string& url) override;
@@ -22,7 +23,10 @@ class SystemUrlOpener : public UrlOpener {
     Launcher launch_;
 };
 
-// The window mode's opener, through SDL_OpenURL.
+// The backend's way to the browser: SDL_OpenURL on the desktop, a new tab in the page.
+int openInSystemBrowser(const std::string& url);
+
+// The window mode's opener, through the system browser.
 std::unique_ptr<UrlOpener> makeSystemUrlOpener();
 
 } // namespace fd

@@ -43,6 +43,7 @@ class Mainclass : public MovieClip, public ShellContract {
     void handleKeys(Event&);
     void yesFunclose1(Event&);
     void noFunclose1(Event&);
+    void holdUnderQuitPanel(Event&);
     void onActivate(Event&);
     void onDeactivate(Event&);
     void initFun2();

@@ -30,6 +30,9 @@ class ShellContract {
     virtual void interAdFun() = 0;
     // Moves the shell timeline to a screen: "escapepage", "scorepage", "levelpage".
     virtual void gotoScreen(const std::string& label) = 0;
+    // Moves the shell to `label` after `ms` milliseconds (a shell-owned step), only if the
+    // game screen still hosts `level` then; otherwise nothing happens.
+    void leaveLevelAfter(const DisplayObject* level, double ms, const std::string& label);
     // The options button and the cover over it, on the game screen.
     virtual DisplayObject::Ptr options() const = 0;
     virtual DisplayObject::Ptr ophide() const = 0;

@@ -3,11 +3,11 @@
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

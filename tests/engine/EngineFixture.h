@@ -1,7 +1,8 @@
 #pragma once
-// The engine's tests play a small level of the engine ("level4", tests/fixtures/engine) headless
+// The engine's tests play a small level of the engine ("level7", tests/fixtures/engine) headless
 // through hit testing on the virtual clock, hosted by a stand-in shell that records what the
-// level asks of it.
+// level asks of it. Level 7 is a number no real level takes, so the real levels' libraries load
+// beside the fixture; it uses the shell's spare timer slot 7.
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
 #include "platform/Library.h"
@@ -88,6 +89,45 @@ class OrderClip : public SceneClip {
     }
 };
 
+// Target 15: 300, 1500 and 300 ms under one blocker, the last step back to "zoom4".
+class DelaysClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj15");
+            restore({{"use15", 4}});
+        });
+        addFrameScript(2, [this] {
+            animate({.last = 4, .delays = {300, 1500, 300}, .trailing = [this] { showScene("zoom4"); }});
+        });
+    }
+};
+
+// Target 16 takes two items by "its next frame" rules: frame 2 steps to 3 (open16, the
+// target again), frame 4 steps through 5 to 6 (open17). No blocker: the target stays live.
+class ChainClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj16");
+            restore({{"open16", 3}, {"open17", 6}});
+        });
+        addFrameScript(2, [this] { animate(3, Blocker::Off); });
+        addFrameScript(3, [this] {
+            stop();
+            setFlag("open16");
+            target("hitstobj16");
+        });
+        addFrameScript(4, [this] { animate(6, Blocker::Off); });
+        addFrameScript(6, [this] {
+            stop();
+            setFlag("open17");
+        });
+    }
+};
+
 // The exit: frame 2 starts the hand-off.
 class DoorClip : public SceneClip {
   public:
@@ -133,9 +173,46 @@ class HolderPanel : public SceneClip {
     }
 };
 
+// The fixture's own constants: eight panels, item 8 counted in three pieces whose pictures turn
+// opaque, and three pick-up hooks.
+inline LevelConstants fixtureConstants() {
+    LevelConstants k;
+    k.number = 7;
+    k.className = "level7";
+    k.itemCount = 32;
+    k.panelCount = 8;
+    k.bg1array = {"",       "zoom4",  "zoom5",  "zoom8",  "zoom13", "zoom15",
+                  "zoom28", "zoom32", "zoom37", "zoom38", "zoom46", "zoom45"};
+    k.mainHotspots = 11;
+    k.completionScreen = "escapepage";
+    k.exitDelayMs = 1500;
+    k.callsIncFunc = true;
+    k.containers = {
+        {1, 1, "", {"th9"}, "fr1"},  {2, 2, "", {"th10"}, "fr2"},      {3, 3, "", {}, ""},
+        {4, 4, "", {"th14"}, "fr3"}, {5, 5, "", {"th15"}, "fr4"},      {6, 6, "", {"th16"}, "fr5"},
+        {7, 7, "", {"th17"}, "fr6"}, {8, 8, "gvarr", {"th20"}, "fr7"},
+    };
+    k.counted1 = {8, true, ""};
+    k.refusedItem1 = 8;
+    k.refusedItem2 = 12;
+    auto hide = [](LevelBase& l, const std::string& path) {
+        if (auto o = l.find(path)) o->hide();
+    };
+    k.pickupHooks = {
+        {{"th18"}, "fr11", [hide](LevelBase& l) { hide(l, "storagedevice.stobj8.obj1"); }},
+        {{"th19"}, "fr12", [hide](LevelBase& l) { hide(l, "storagedevice.stobj8.obj2"); }},
+        {{"th32"},
+         "fr13",
+         [](LevelBase& l) {
+             if (auto b = l.back_btn()) b->show();
+         }},
+    };
+    return k;
+}
+
 class TestLevel : public LevelBase {
   public:
-    TestLevel() : LevelBase(4) {}
+    TestLevel() : LevelBase(fixtureConstants()) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
     const std::vector<UseRule>& useRules() const override { return rules_; }
     void zsssfun90(Event&) { showScene("zoom90"); }
@@ -191,6 +268,14 @@ class TestLevel : public LevelBase {
              .host = "panel2.objj",
              .move = M::ToFrame,
              .frame = 2},
+            {.items = {29},
+             .target = 15,
+             .setFlag = "use15",
+             .host = "place15",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {31}, .target = 16, .host = "place16", .move = M::NextFrame},
+            {.items = {32}, .target = 16, .host = "place16", .move = M::NextFrame},
             {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
         };
         addFrameScript("bg1", [this] { mainViewEntry(); });
@@ -223,11 +308,13 @@ class EngineTest : public GameTest {
   protected:
     EngineTest() {
         scope("Mainclass", [] { return std::make_shared<SpyShell>(); });
-        scope("level4", [] { return std::make_shared<TestLevel>(); });
+        scope("level7", [] { return std::make_shared<TestLevel>(); });
         scope("EFxPair3", [] { return std::make_shared<PairClip>(3); });
         scope("EFxPair6", [] { return std::make_shared<PairClip>(6); });
         scope("EFxTimed", [] { return std::make_shared<TimedClip>(); });
         scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
+        scope("EFxDelays", [] { return std::make_shared<DelaysClip>(); });
+        scope("EFxChain", [] { return std::make_shared<ChainClip>(); });
         scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
         scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
         scope("EFxPanelAnim", [] { return std::make_shared<PanelAnimClip>(); });
@@ -239,8 +326,8 @@ class EngineTest : public GameTest {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
             Library::replaceClass(it->first, it->second);
     }
-    // Boots the game and plays to the game screen of level 4: past the loading screen, play,
-    // the level button; then the level's first startGame.
+    // Boots the game and plays to the game screen of level 7: past the loading screen, play,
+    // the game screen with level 7 picked; then the level's first startGame.
     void SetUp() override {
         GameOptions opt;
         opt.ads = "none";
@@ -251,13 +338,15 @@ class EngineTest : public GameTest {
         wait(100 * 1000.0 / 30 + 1200);
         ASSERT_EQ(drv->screen(), "playPage");
         tap("play_btn");
-        tap("levl4");
+        fake->lev = 7;
+        fake->gotoScreen("addlevel");
+        fake->screens.clear(); // only the level's own screen changes count
         wait(20);
         level = dynamic_cast<TestLevel*>(fake->bgClip.get());
         ASSERT_TRUE(level);
         ASSERT_EQ(flag("gamestart"), "true");
     }
-    int ticks() const { return fake->timeCount[4]; }
+    int ticks() const { return fake->timeCount[7]; }
 
     std::string flag(const std::string& name) { return drv->flag(name).value_or("<none>"); }
     bool shown(const std::string& path) {

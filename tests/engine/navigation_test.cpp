@@ -58,7 +58,7 @@ TEST_F(EngineTest, ComingBackToTheMainViewClearsTheBlockersWithoutRestartingTheT
     pickUp({10, 11, 12, 13, 14, 15});
     tap("storagedevice.next_inv");
     ASSERT_EQ(flag("scount1"), "1");
-    int timer = fake->tId[4];
+    int timer = fake->tId[7];
     Point home1 = slotHome(1);
     ASSERT_EQ(at("storagedevice.pos6").y, home1.y);
 
@@ -75,7 +75,7 @@ TEST_F(EngineTest, ComingBackToTheMainViewClearsTheBlockersWithoutRestartingTheT
     EXPECT_FALSE(shown("panel_stop_mc"));
     EXPECT_FALSE(fake->ophide()->visible());
 
-    EXPECT_EQ(fake->tId[4], timer);
+    EXPECT_EQ(fake->tId[7], timer);
     EXPECT_EQ(flag("scount1"), "1");
     EXPECT_EQ(slotHome(1).y, home1.y);
     EXPECT_EQ(at("storagedevice.pos6").y, home1.y) << "the page on view stays laid out";
@@ -102,10 +102,10 @@ TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
     EXPECT_EQ(drv->find("door")->field("currentFrame"), "2");
 
     wait(1500 - (game->scheduler().now() - start) - 1);
-    EXPECT_EQ(fake->scores[4], 0);
+    EXPECT_EQ(fake->scores[7], 0);
     int stopped = ticks();
     wait(1);
-    EXPECT_EQ(fake->scores[4], 1);
+    EXPECT_EQ(fake->scores[7], 1);
     EXPECT_EQ(fake->incs, 1);
     EXPECT_TRUE(fake->screens.empty());
     wait(499);
@@ -115,8 +115,34 @@ TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
     EXPECT_EQ(fake->screens[0].first, "escapepage");
     EXPECT_DOUBLE_EQ(fake->screens[0].second - start, 2000);
     wait(5000);
-    EXPECT_EQ(fake->scores[4], 1);
+    EXPECT_EQ(fake->scores[7], 1);
     EXPECT_EQ(fake->incs, 1);
     EXPECT_EQ(ticks(), stopped) << "the level timer stopped at the hand-off";
     EXPECT_EQ(fake->screens.size(), 1u);
+}
+
+// A screen left while the hand-off waits, and the level picked again, stays as the player chose:
+// the hand-off belongs to the level object that asked for it.
+TEST_F(EngineTest, TheHandOffLapsesWhenItsLevelIsNoLongerHosted) {
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the level picked again" : "the level select");
+        if (again) SetUp(); // a fresh run
+        pickUp({28});
+        tap("hit1");
+        select(28);
+        tap("door.hitstobj11");
+        wait(1600); // tweeningFunc has asked for the completion screen
+        ASSERT_EQ(fake->scores[7], 1);
+        fake->gotoScreen("levelpage"); // the level's countdown ran out meanwhile
+        if (again) {
+            fake->gotoScreen("addlevel");
+            wait(20);
+        }
+        wait(1000);
+        EXPECT_EQ(drv->screen(), again ? "addlevel" : "levelpage");
+        if (again) {
+            EXPECT_NE(fake->bgClip.get(), level) << "a fresh level";
+            EXPECT_TRUE(fake->bgClip && fake->bgClip->onStage());
+        }
+    }
 }

@@ -3,7 +3,7 @@
 #include "localisation/LabelClip.h"
 #include "localisation/StringTables.h"
 #include "platform/Library.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/TextField.h"
 #include "shell/shell_support.h"
 
@@ -133,6 +133,9 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         tap("nextbtnn1");
         wait(1);
         checkScreen("the final screen");
+        if (shotLanguages.count(lang)) {
+            EXPECT_TRUE(renderStageToPng(game->stage(), (shots / ("final_" + lang + ".png")).string()));
+        }
         tap("Again_btn");
         wait(1);
     }

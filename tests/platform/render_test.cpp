@@ -1,5 +1,5 @@
 #include "localisation/StringTables.h"
-#include "platform/Renderer.h"
+#include "platform/desktop/Renderer.h"
 #include "platform/Shape.h"
 #include "support/PlatformFixture.h"
 

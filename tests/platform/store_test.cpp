@@ -1,4 +1,4 @@
-#include "platform/FileStore.h"
+#include "platform/desktop/FileStore.h"
 #include "platform/Log.h"
 #include "support/TestFiles.h"
 

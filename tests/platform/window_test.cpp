@@ -6,7 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
-#include "platform/Window.h"
+#include "platform/desktop/Window.h"
 #include "support/TestFiles.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // The options panel through the real game: taps at screen coordinates, virtual time, and a
-// stand-in level 3 that runs its time count the way every level does.
+// stand-in level (class "level6", playing as level 3) that runs its time count the way every
+// level does.
 #include "platform/Config.h"
 #include "platform/HouseAds.h"
 #include "platform/Library.h"
@@ -42,7 +43,7 @@ class StandInLevel : public MovieClip, public PausableLevel {
         if (auto o = s->options()) o->hide();
         int n = s->lev;
         s->stopTimeCount(n);
-        Runtime::get().scheduler().setTimeout(s->shellOwner(), 500, [s] { s->gotoScreen("escapepage"); });
+        s->leaveLevelAfter(this, 500, "escapepage");
         s->scoreFunc(n);
         s->incFunc();
     }
@@ -53,13 +54,13 @@ class StandInLevel : public MovieClip, public PausableLevel {
 class OptionsTest : public ShellTest {
   protected:
     void SetUp() override {
-        previous_ = Library::replaceClass("level3", [] { return std::make_shared<StandInLevel>(); });
+        previous_ = Library::replaceClass("level6", [] { return std::make_shared<StandInLevel>(); });
         StandInLevel::endAfterMs = 0;
         StandInLevel::made = 0;
         bootToTitle(fixtureOptions());
     }
     // The stand-in is registered for this test only.
-    void TearDown() override { Library::replaceClass("level3", std::move(previous_)); }
+    void TearDown() override { Library::replaceClass("level6", std::move(previous_)); }
     Library::Factory previous_;
     // No interstitial ever covers the panel unless a test asks for the house ads.
     static GameOptions fixtureOptions(const std::string& ads = "none") {
@@ -68,11 +69,11 @@ class OptionsTest : public ShellTest {
         opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/options"};
         return opt;
     }
-    // From the title screen into level 3; its count runs from 20 ms after the tap on.
-    void playLevel3() {
+    // From the title screen into the stand-in level; its count runs from 20 ms after the tap on.
+    void playStandIn() {
         tap("play_btn");
         ASSERT_EQ(drv->screen(), "levelpage");
-        tap("levl3");
+        pickStandIn();
         ASSERT_EQ(drv->screen(), "addlevel");
         wait(50);
         ASSERT_NE(level(), nullptr);
@@ -80,6 +81,15 @@ class OptionsTest : public ShellTest {
     void openPanel() {
         tap("options");
         wait(600); // the slide down
+    }
+    // The stand-in's class is "level6", a name no real level takes; the shell makes it 10 ms
+    // after the screen, and the stand-in then plays as level `as` (its count starts 10 ms later).
+    void pickStandIn(int as = 3) {
+        shell().lev = 6;
+        shell().gotoScreen("addlevel");
+        wait(12);
+        ASSERT_NE(level(), nullptr);
+        shell().lev = as;
     }
     int count(int n = 3) { return shell().timeCount[n]; }
     bool counting(int n = 3) { return game->scheduler().isActive(shell().tId[n]); }
@@ -89,7 +99,7 @@ class OptionsTest : public ShellTest {
 };
 
 TEST_F(OptionsTest, TheOpenPanelHoldsTheTimeCountAndClosingResumesItFromTheSameValue) {
-    playLevel3();
+    playStandIn();
     wait(2500);
     ASSERT_EQ(count(), 2);
 
@@ -116,7 +126,7 @@ TEST_F(OptionsTest, TheOpenPanelHoldsTheTimeCountAndClosingResumesItFromTheSameV
 }
 
 TEST_F(OptionsTest, QuickOpenCloseCyclesAndADoubleTapOnCloseNeverAdvanceTheCount) {
-    playLevel3();
+    playStandIn();
     wait(1500);
     ASSERT_EQ(count(), 1);
     for (int i = 0; i < 8; ++i) {
@@ -143,7 +153,7 @@ TEST_F(OptionsTest, QuickOpenCloseCyclesAndADoubleTapOnCloseNeverAdvanceTheCount
 
 TEST_F(OptionsTest, OpeningAsksForAnInterstitialThatShowsOverThePanelOnceLoaded) {
     bootToTitle(fixtureOptions("house"));
-    playLevel3();
+    playStandIn();
     auto& ads = *services().ads;
     int loads = ads.loadRequests;
     openPanel();
@@ -165,17 +175,13 @@ TEST_F(OptionsTest, OpeningAsksForAnInterstitialThatShowsOverThePanelOnceLoaded)
 }
 
 // Level 1 keeps screen-wide listeners that the panel clears and restores; the shell calls
-// nothing on the other levels. The stand-in plays as level 1 by taking that number before
-// its count starts.
+// nothing on the other levels.
 TEST_F(OptionsTest, ThePanelPausesTheLevelInPlayAndShowsItsWalkthrough) {
     for (int n : {3, 1}) {
         SCOPED_TRACE("level " + std::to_string(n));
         bootToTitle(fixtureOptions());
         tap("play_btn");
-        tap("levl3");
-        wait(15); // the level exists; its count starts 10 ms later
-        ASSERT_NE(level(), nullptr);
-        shell().lev = n;
+        pickStandIn(n);
         wait(2000);
         ASSERT_EQ(count(n), 1);
 
@@ -201,7 +207,7 @@ TEST_F(OptionsTest, ThePanelPausesTheLevelInPlayAndShowsItsWalkthrough) {
 
 TEST_F(OptionsTest, ClosingThePanelAfterTheEndingBeganLeavesTheCountStopped) {
     StandInLevel::endAfterMs = 3000; // the exit's last step runs while the panel is open
-    playLevel3();
+    playStandIn();
     wait(1000);
     ASSERT_EQ(count(), 1);
     openPanel();
@@ -219,7 +225,7 @@ TEST_F(OptionsTest, ClosingThePanelAfterTheEndingBeganLeavesTheCountStopped) {
 }
 
 TEST_F(OptionsTest, MutingStopsEverySoundAndUnmutingRestartsTheTrack) {
-    playLevel3();
+    playStandIn();
     services().sound->play("door_creak", 1); // a level sound under the music
     ASSERT_EQ(sound().activeCount(), 2);
     openPanel();
@@ -259,7 +265,7 @@ TEST_F(OptionsTest, MutingStopsEverySoundAndUnmutingRestartsTheTrack) {
 }
 
 TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartForgetsTheMute) {
-    playLevel3();
+    playStandIn();
     openPanel();
     tap("optionsPanel.sound");
     tap("optionsPanel.menuBtn");
@@ -283,7 +289,7 @@ TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartForgetsTheM
 }
 
 TEST_F(OptionsTest, TheMenuWithSoundOnRestartsOneMusicLoop) {
-    playLevel3();
+    playStandIn();
     openPanel();
     tap("optionsPanel.menuBtn");
     EXPECT_EQ(drv->screen(), "playPage");
@@ -292,7 +298,7 @@ TEST_F(OptionsTest, TheMenuWithSoundOnRestartsOneMusicLoop) {
 }
 
 TEST_F(OptionsTest, LevelSelectLeavesTheLevelStoppedAndPickingItAgainStartsItAfresh) {
-    playLevel3();
+    playStandIn();
     wait(2500);
     ASSERT_EQ(count(), 2);
     auto first = game->level();
@@ -305,7 +311,7 @@ TEST_F(OptionsTest, LevelSelectLeavesTheLevelStoppedAndPickingItAgainStartsItAfr
     EXPECT_EQ(count(), 2);
     EXPECT_FALSE(counting());
 
-    tap("levl3");
+    pickStandIn();
     wait(50);
     ASSERT_NE(game->level(), nullptr);
     EXPECT_NE(game->level(), first);
@@ -318,7 +324,7 @@ TEST_F(OptionsTest, LevelSelectLeavesTheLevelStoppedAndPickingItAgainStartsItAfr
 }
 
 TEST_F(OptionsTest, WithoutItsPanelTheOptionsButtonNeitherCoversNorPausesTheLevel) {
-    playLevel3();
+    playStandIn();
     wait(1000);
     ASSERT_EQ(count(), 1);
     panel()->removeFromParent();
@@ -330,4 +336,51 @@ TEST_F(OptionsTest, WithoutItsPanelTheOptionsButtonNeitherCoversNorPausesTheLeve
     wait(2000);
     EXPECT_EQ(count(), 3) << "the level plays on";
     EXPECT_EQ(drv->tap("options"), "") << "the button stays free";
+}
+
+// The hand-off moves the shell only while the game screen still hosts the level that asked:
+// whatever the player chose in those 500 ms stays.
+TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
+    struct Case {
+        const char* name;
+        const char* leaveBy; // a button of the open panel, or none
+        const char* pick;    // a level button tapped then, "stand-in" for the same level, or none
+        const char* screen;  // where the player is 600 ms after the hand-off was asked
+    };
+    const Case cases[] = {
+        {"stays in the level", nullptr, nullptr, "escapepage"},
+        {"to the level select", "optionsPanel.levelSelectBtn", nullptr, "levelpage"},
+        {"to the title", "optionsPanel.menuBtn", nullptr, "playPage"},
+        {"the same level again", "optionsPanel.levelSelectBtn", "stand-in", "addlevel"},
+        {"another level", "optionsPanel.levelSelectBtn", "levl4", "addlevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bootToTitle(fixtureOptions());
+        StandInLevel::endAfterMs = 1000; // the ending runs under the open panel
+        playStandIn();
+        openPanel();
+        wait(450);
+        ASSERT_FALSE(drv->find("options")->visible()) << "the ending has begun";
+        if (c.leaveBy) tap(c.leaveBy);
+        if (c.pick && std::string(c.pick) == "stand-in")
+            pickStandIn();
+        else if (c.pick)
+            tap(c.pick);
+        wait(600);
+        EXPECT_EQ(drv->screen(), c.screen);
+    }
+}
+
+TEST_F(OptionsTest, LeavingTheGameScreenStopsACountThatStartedUnderTheOptionsPanel) {
+    tap("play_btn");
+    pickStandIn(); // the level exists; its count starts 8 ms later, under the panel
+    tap("options");
+    wait(600);
+    ASSERT_TRUE(counting()) << "the level started its count under the open panel";
+    tap("optionsPanel.levelSelectBtn");
+    ASSERT_EQ(drv->screen(), "levelpage");
+    EXPECT_FALSE(counting());
+    wait(5000);
+    EXPECT_EQ(count(), 0) << "no second is counted away from the level";
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The real game booted to its title screen, with the shell at hand and the store on disk.
-#include "platform/FileStore.h"
+#include "platform/desktop/FileStore.h"
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "shell/Mainclass.h"

@@ -1,0 +1,93 @@
+// The level's scenes: hotspots into close-ups, the back button, and the main view's entry
+// with its startGame step.
+#include "engine/LevelBase.h"
+#include "platform/Log.h"
+#include "shell/contract.h"
+
+namespace fd {
+
+void LevelBase::showScene(const std::string& label) { gotoAndStop(label); }
+
+void LevelBase::currentbg(const std::string& label) {
+    if (auto b = back_btn()) b->setVisible(label != "bg1");
+}
+
+void LevelBase::hitfun(Event& e) {
+    if (!e.currentTarget) return;
+    int n = numberAfter(e.currentTarget->name, 3);
+    if (n >= 1 && n < int(bg1array.size()) && !bg1array[size_t(n)].empty()) showScene(bg1array[size_t(n)]);
+}
+
+void LevelBase::backfun(Event&) {
+    if (k_.extraBack) k_.extraBack(*this);
+    if (auto b = back_btn()) b->setAlpha(1);
+    if (backarray.empty()) return;
+    std::string label = backarray.back();
+    backarray.pop_back();
+    showScene(label);
+}
+
+void LevelBase::mainViewEntry() {
+    ensureItems();
+    stop();
+    currentbg("bg1");
+    after(10, [this] { startGame(); });
+    if (auto b = back_btn()) b->on(EventType::PointerDown, this, &LevelBase::backfun);
+    if (auto n = next_inv()) n->on(EventType::PointerDown, this, &LevelBase::movenext_inv);
+    if (auto p = prev_inv()) p->on(EventType::PointerDown, this, &LevelBase::moveprev_inv);
+    wireHotspots(1, k_.mainHotspots);
+}
+
+void LevelBase::sceneEntry(const std::string& parent) {
+    ensureItems();
+    stop();
+    currentbg(currentLabel());
+    backarray.push_back(parent);
+}
+
+void LevelBase::wireHotspots(int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        auto h = getChildByName("hit" + std::to_string(i));
+        if (!h) continue;
+        h->mouseEnabled = true;
+        h->mouseChildren = true;
+        h->setHandCursor(true);
+        h->on(EventType::PointerDown, this, &LevelBase::hitfun);
+    }
+}
+
+void LevelBase::startGame() {
+    // The blockers show what still holds them: a panel may be open on arrival.
+    panelStop_.apply();
+    if (auto s = stop_mc()) s->hide();
+    opHide_.apply();
+    auto* sh = shell();
+    if (k_.extraStart) k_.extraStart(*this);
+    if (gamestart) return;
+    stopfly();
+    if (sh)
+        sh->startTimeCount(k_.number);
+    else
+        logError("level " + std::to_string(k_.number) + " has no shell: the level time does not run");
+    for (auto c : {nhit(), phit()})
+        if (c) c->show();
+    for (auto a : {prev_inv(), next_inv()})
+        if (a) a->setAlpha(0.58);
+    gamestart = true;
+    clearSelection();
+    for (int i = 1; i <= SLOTS; ++i) {
+        if (auto s = slot(i))
+            xpos[i] = s->x(), ypos[i] = s->y();
+        else
+            logError("storagedevice has no slot pos" + std::to_string(i));
+        slots[i] = {};
+    }
+    for (int n = 1; n <= k_.itemCount; ++n)
+        if (auto it = item(n)) {
+            it->setHandCursor(true);
+            it->tabEnabled = false;
+            it->on(EventType::PointerDown, this, &LevelBase::selectfun);
+        }
+}
+
+} // namespace fd

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/Services.h"
+
+#include <string>
+
+namespace fd {
+
+// A key-value store held as one JSON object, read from and saved as text. Where the text lives
+// (a file, the browser's local storage) is the backend's part.
+//
+// Text that cannot be read whole gives the defaults for what cannot be read: the entries
+// before a syntax error are kept, the rest are absent, and a warning goes to the log. What a
+// value means (its type, its range) is the caller's business.
+class JsonStore : public KeyValueStore {
+  public:
+    bool has(const std::string& key) const override;
+    std::optional<nlohmann::json> get(const std::string& key) const override;
+    void set(const std::string& key, const nlohmann::json& value) override;
+
+    size_t size() const { return data_.size(); }
+
+  protected:
+    // Replaces the entries with what `text` holds; `where` names the text in warnings.
+    void load(const std::string& text, const std::string& where);
+    // The entries as the text to save.
+    std::string text() const;
+
+    nlohmann::json data_ = nlohmann::json::object();
+};
+
+} // namespace fd

@@ -1,0 +1,547 @@
+#include "platform/desktop/Renderer.h"
+#include "platform/DrawRules.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "platform/desktop/RenderText.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <librsvg/rsvg.h>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace fd {
+
+namespace {
+
+constexpr int MAX_RASTER_SIDE = 8192;
+constexpr double MAX_RASTER_PIXELS = 32.0 * 1024 * 1024;
+
+Matrix toMatrix(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+Matrix ctmOf(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return toMatrix(m);
+}
+void setColour(cairo_t* cr, uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                          alpha);
+}
+
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+IntRect outward(const Rect& r, double margin, const IntRect& limit) {
+    double l = std::floor(r.x - margin), t = std::floor(r.y - margin);
+    double rr = std::ceil(r.x + r.w + margin), b = std::ceil(r.y + r.h + margin);
+    l = std::max(l, double(limit.x));
+    t = std::max(t, double(limit.y));
+    rr = std::min(rr, double(limit.x + limit.w));
+    b = std::min(b, double(limit.y + limit.h));
+    if (rr <= l || b <= t) return {};
+    return {int(l), int(t), int(rr - l), int(b - t)};
+}
+
+// The device area a drawing may reach: the clip, or the target surface.
+IntRect deviceLimit(cairo_t* cr) {
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    return {int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2) - std::floor(x1)),
+            int(std::ceil(y2) - std::floor(y1))};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Renderer::Impl {
+    struct Source {
+        RsvgHandle* svg = nullptr;
+        cairo_surface_t* png = nullptr;
+        bool failed = false;
+    };
+    struct Raster {
+        cairo_surface_t* surface = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    using Key = std::tuple<std::string, int, int, long, long>; // path, pixels, box (1/16 units)
+    struct TextEntry {
+        TextBox box;
+        FittedText fitted;
+        uint64_t lastUse = 0;
+    };
+
+    std::map<std::string, std::string> paths;         // artDir/picture -> file, or empty
+    std::map<std::string, Source> sources;            // file -> parsed picture
+    std::map<Key, Raster> rasters;                    // file at a size -> pixels
+    std::unordered_map<const void*, TextEntry> texts; // node -> laid-out text
+    std::set<std::string> reported;
+    size_t bytes = 0, budget = size_t(256) * 1024 * 1024;
+    uint64_t rasterisations = 0, serial = 0;
+    double baseX = 1, baseY = 1;
+    bool cairoErrorReported = false;
+
+    ~Impl() { clear(); }
+    void clear() {
+        for (auto& [k, r] : rasters)
+            cairo_surface_destroy(r.surface);
+        rasters.clear();
+        for (auto& [k, s] : sources) {
+            if (s.svg) g_object_unref(s.svg);
+            if (s.png) cairo_surface_destroy(s.png);
+        }
+        sources.clear();
+        texts.clear();
+        bytes = 0;
+    }
+
+    void reportOnce(const std::string& key, const std::string& msg) {
+        if (reported.insert(key).second) logError(msg);
+    }
+
+    std::string resolve(const Library& lib, const std::string& picture) {
+        std::string k = lib.artDirectory() + "\n" + picture;
+        auto it = paths.find(k);
+        if (it == paths.end()) it = paths.emplace(k, lib.picturePath(picture)).first;
+        return it->second;
+    }
+
+    Source& source(const std::string& path) {
+        auto it = sources.find(path);
+        if (it != sources.end()) return it->second;
+        Source s;
+        bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+        if (svg) {
+            GError* err = nullptr;
+            s.svg = rsvg_handle_new_from_file(path.c_str(), &err);
+            if (!s.svg) {
+                reportOnce(path,
+                           "picture " + path + " cannot be read: " + (err ? err->message : "unknown error"));
+                if (err) g_error_free(err);
+                s.failed = true;
+            }
+        } else {
+            s.png = cairo_image_surface_create_from_png(path.c_str());
+            if (cairo_surface_status(s.png) != CAIRO_STATUS_SUCCESS) {
+                reportOnce(path, "picture " + path + " cannot be read: " +
+                                     cairo_status_to_string(cairo_surface_status(s.png)));
+                cairo_surface_destroy(s.png);
+                s.png = nullptr;
+                s.failed = true;
+            }
+        }
+        return sources.emplace(path, s).first->second;
+    }
+
+    // The picture drawn into a box of boxW x boxH design units, as pw x ph pixels.
+    cairo_surface_t* raster(const std::string& path, int pw, int ph, double boxW, double boxH) {
+        Key key{path, pw, ph, std::lround(boxW * 16), std::lround(boxH * 16)};
+        if (auto it = rasters.find(key); it != rasters.end()) {
+            it->second.lastUse = serial;
+            return it->second.surface;
+        }
+        Source& src = source(path);
+        if (src.failed) return nullptr;
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+            reportOnce(path + "#size", "no memory for picture " + path + " at " + std::to_string(pw) + "x" +
+                                           std::to_string(ph));
+            cairo_surface_destroy(out);
+            return nullptr;
+        }
+        cairo_t* c = cairo_create(out);
+        if (src.svg) {
+            // Fitted into the design box, then stretched to the pixels: exact fit stretches art
+            // like everything else instead of letterboxing it.
+            cairo_scale(c, pw / boxW, ph / boxH);
+            RsvgRectangle vp{0, 0, boxW, boxH};
+            GError* err = nullptr;
+            if (!rsvg_handle_render_document(src.svg, c, &vp, &err)) {
+                reportOnce(path + "#render",
+                           "picture " + path + " cannot be drawn: " + (err ? err->message : "unknown error"));
+                if (err) g_error_free(err);
+            }
+        } else {
+            int sw = cairo_image_surface_get_width(src.png), sh = cairo_image_surface_get_height(src.png);
+            cairo_scale(c, double(pw) / sw, double(ph) / sh);
+            cairo_set_source_surface(c, src.png, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+            cairo_paint(c);
+        }
+        cairo_destroy(c);
+        cairo_surface_flush(out);
+        ++rasterisations;
+        size_t b = size_t(cairo_image_surface_get_stride(out)) * size_t(ph);
+        rasters[key] = Raster{out, b, serial};
+        bytes += b;
+        evict();
+        return out;
+    }
+
+    void evict() {
+        while (bytes > budget && rasters.size() > 1) {
+            auto oldest = rasters.end();
+            for (auto it = rasters.begin(); it != rasters.end(); ++it)
+                if (it->second.lastUse < serial &&
+                    (oldest == rasters.end() || it->second.lastUse < oldest->second.lastUse))
+                    oldest = it;
+            if (oldest == rasters.end()) return; // everything is on screen now
+            bytes -= oldest->second.bytes;
+            cairo_surface_destroy(oldest->second.surface);
+            rasters.erase(oldest);
+        }
+    }
+
+    const FittedText& text(const void* node, TextBox box) {
+        auto it = texts.find(node);
+        if (it == texts.end() || !(it->second.box == box)) {
+            FittedText f = fitText(box);
+            it = texts.insert_or_assign(node, TextEntry{std::move(box), std::move(f), serial}).first;
+        }
+        it->second.lastUse = serial;
+        return it->second.fitted;
+    }
+
+    void sweepTexts() {
+        for (auto it = texts.begin(); it != texts.end();)
+            if (it->second.lastUse != serial)
+                it = texts.erase(it);
+            else
+                ++it;
+    }
+
+    // --- drawing
+
+    void drawNode(cairo_t* cr, const DisplayObject& node, const Library& lib) {
+        if (!node.visible() || node.alpha() <= 0) return;
+        Matrix local = node.localMatrix();
+        if (!finiteMatrix(local) || !local.invertible()) return; // a squashed object shows nothing
+        cairo_save(cr);
+        cairo_matrix_t m = toCairo(local);
+        cairo_transform(cr, &m);
+        double alpha = node.alpha();
+        if (node.glow()) {
+            drawGlowed(cr, node, lib, alpha, *node.glow());
+        } else if (alpha < 1 && !drawnInOneStroke(node)) {
+            // Faded as a whole, so a fading panel does not show its own layers through each other.
+            IntRect area = outward(node.boundsUnder(ctmOf(cr)), 1, deviceLimit(cr));
+            if (!area.empty()) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+                cairo_clip(cr);
+                cairo_restore(cr);
+                cairo_push_group(cr);
+                drawContent(cr, node, lib, 1);
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+        } else {
+            drawContent(cr, node, lib, alpha);
+        }
+        cairo_restore(cr);
+    }
+
+    void drawContent(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
+        drawOwn(cr, node, lib, alpha);
+        // A handler run during drawing cannot change the list, but hold the children anyway.
+        for (auto& c : node.children())
+            drawNode(cr, *c, lib);
+    }
+
+    void drawOwn(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
+        if (auto* tf = dynamic_cast<const TextField*>(&node)) {
+            const FittedText& f = text(&node, textBoxOf(*tf));
+            drawFitted(cr, f, tf->format().color, alpha, tf->width, tf->height);
+            return;
+        }
+        if (auto* cb = dynamic_cast<const CheckBox*>(&node)) {
+            drawCheckBox(cr, *cb, alpha);
+            return;
+        }
+        if (auto* art = node.art())
+            for (auto& piece : *art)
+                drawPiece(cr, piece, lib, alpha);
+    }
+
+    void drawFitted(cairo_t* cr, const FittedText& f, uint32_t colour, double alpha, double boxW,
+                    double boxH) {
+        if (!f.layout) return;
+        cairo_save(cr);
+        if (!f.fits) {
+            // Text that cannot fit stays inside its box, as the player's screen shows it.
+            cairo_rectangle(cr, 0, 0, boxW, boxH);
+            cairo_clip(cr);
+        }
+        setColour(cr, colour, alpha);
+        showFitted(cr, f);
+        cairo_restore(cr);
+    }
+
+    void drawCheckBox(cairo_t* cr, const CheckBox& cb, double alpha) {
+        double s = cb.boxSize, inset = std::max(1.0, s * 0.06), r = s * 0.18;
+        double x0 = inset, y0 = inset, x1 = s - inset, y1 = s - inset;
+        cairo_new_path(cr);
+        cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        setColour(cr, CHECKBOX_FILL, alpha);
+        cairo_fill_preserve(cr);
+        setColour(cr, CHECKBOX_LINE, alpha);
+        cairo_set_line_width(cr, std::max(1.0, s * 0.08));
+        cairo_stroke(cr);
+        if (cb.selected()) {
+            cairo_move_to(cr, s * 0.24, s * 0.52);
+            cairo_line_to(cr, s * 0.43, s * 0.72);
+            cairo_line_to(cr, s * 0.78, s * 0.28);
+            cairo_set_line_width(cr, s * 0.13);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            setColour(cr, CHECKBOX_TICK, alpha);
+            cairo_stroke(cr);
+        }
+        TextBox box = checkBoxLabelBox(cb);
+        if (box.text.empty()) return;
+        cairo_save(cr);
+        cairo_translate(cr, checkBoxLabelX(cb), 0);
+        drawFitted(cr, text(&cb, std::move(box)), cb.labelFormat().color, alpha,
+                   cb.width - checkBoxLabelX(cb), cb.boxSize);
+        cairo_restore(cr);
+    }
+
+    void shapePath(cairo_t* cr, const ArtPiece& p) {
+        const Rect& r = p.rect;
+        cairo_new_path(cr);
+        if (p.shape == "ellipse") {
+            cairo_save(cr);
+            cairo_translate(cr, r.x + r.w / 2, r.y + r.h / 2);
+            cairo_scale(cr, r.w / 2, r.h / 2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+        } else if (p.shape == "roundrect" && p.radius > 0) {
+            double rad = std::min({p.radius, r.w / 2, r.h / 2});
+            cairo_arc(cr, r.x + r.w - rad, r.y + rad, rad, -M_PI / 2, 0);
+            cairo_arc(cr, r.x + r.w - rad, r.y + r.h - rad, rad, 0, M_PI / 2);
+            cairo_arc(cr, r.x + rad, r.y + r.h - rad, rad, M_PI / 2, M_PI);
+            cairo_arc(cr, r.x + rad, r.y + rad, rad, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+        } else {
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        }
+    }
+
+    void drawPiece(cairo_t* cr, const ArtPiece& p, const Library& lib, double alpha) {
+        if (p.rect.empty()) return;
+        if (!p.picture.empty()) {
+            drawPicture(cr, p, lib, alpha);
+            return;
+        }
+        if (p.shape.empty()) return;
+        bool fill = p.fillAlpha > 0, stroke = p.strokeWidth > 0;
+        if (!fill && !stroke) return; // an invisible hit area
+        shapePath(cr, p);
+        if (fill) {
+            setColour(cr, p.fill, p.fillAlpha * alpha);
+            if (stroke)
+                cairo_fill_preserve(cr);
+            else
+                cairo_fill(cr);
+        }
+        if (stroke) {
+            setColour(cr, p.stroke, alpha);
+            cairo_set_line_width(cr, p.strokeWidth);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
+    }
+
+    void drawPicture(cairo_t* cr, const ArtPiece& p, const Library& lib, double alpha) {
+        std::string path = resolve(lib, p.picture);
+        if (path.empty()) {
+            reportOnce("missing:" + p.picture,
+                       "picture '" + p.picture + "' not found (no " + p.picture + ".png or .svg in " +
+                           (lib.artDirectory().empty() ? "." : lib.artDirectory()) + ")");
+            return;
+        }
+        Matrix m = ctmOf(cr);
+        // Pieces outside the visible area are neither rasterised nor drawn.
+        Rect dev = m.mapRect(p.rect);
+        IntRect lim = deviceLimit(cr);
+        if (!dev.intersects(Rect{double(lim.x), double(lim.y), double(lim.w), double(lim.h)})) return;
+        double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
+        double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
+        double fw = p.rect.w * qx, fh = p.rect.h * qy;
+        if (fw < 0.5 || fh < 0.5) return;
+        double shrink = 1;
+        if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
+        if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
+        int pw = std::max(1, int(std::lround(fw * shrink))), ph = std::max(1, int(std::lround(fh * shrink)));
+        cairo_surface_t* img = raster(path, pw, ph, p.rect.w, p.rect.h);
+        if (!img) return;
+        cairo_save(cr);
+        cairo_rectangle(cr, p.rect.x, p.rect.y, p.rect.w, p.rect.h);
+        cairo_clip(cr);
+        cairo_translate(cr, p.rect.x, p.rect.y);
+        cairo_scale(cr, p.rect.w / pw, p.rect.h / ph);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        if (alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+
+    // The node drawn off screen, its glow made from its coverage, and both put back.
+    void drawGlowed(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha,
+                    const GlowFilter& g) {
+        Matrix m = ctmOf(cr);
+        GlowSpread sp = glowSpread(g, baseX, baseY);
+        int margin = sp.margin;
+        IntRect lim = deviceLimit(cr);
+        lim = {lim.x - margin, lim.y - margin, lim.w + 2 * margin, lim.h + 2 * margin};
+        IntRect area = outward(node.boundsUnder(m), margin, lim);
+        if (area.empty()) return;
+        cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
+        if (cairo_surface_status(off) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(off);
+            return;
+        }
+        cairo_t* c2 = cairo_create(off);
+        Matrix shifted = m;
+        shifted.tx -= area.x;
+        shifted.ty -= area.y;
+        cairo_matrix_t cm = toCairo(shifted);
+        cairo_set_matrix(c2, &cm);
+        drawContent(c2, node, lib, 1);
+        cairo_destroy(c2);
+        cairo_surface_flush(off);
+
+        applyGlow(cairo_image_surface_get_data(off), area.w, area.h, cairo_image_surface_get_stride(off), g,
+                  sp);
+        cairo_surface_mark_dirty(off);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, off, area.x, area.y);
+        if (alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_surface_destroy(off);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) { resize(1280, 768); }
+
+Renderer::~Renderer() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void Renderer::resize(int width, int height) {
+    width = std::clamp(width, 1, MAX_RASTER_SIDE);
+    height = std::clamp(height, 1, MAX_RASTER_SIDE);
+    if (surface_ && width == width_ && height == height_) return;
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = width;
+    height_ = height;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    sizeChanged_ = true;
+}
+
+bool Renderer::needsRedraw() const { return sizeChanged_ || drawnCounter_ != DisplayObject::changeCounter(); }
+
+bool Renderer::render(Stage& stage, const Library& library) {
+    if (!needsRedraw()) return false;
+    draw(stage, library);
+    return true;
+}
+
+void Renderer::draw(Stage& stage, const Library& library) {
+    drawnCounter_ = DisplayObject::changeCounter();
+    sizeChanged_ = false;
+    Impl& im = *impl_;
+    ++im.serial;
+    im.baseX = scaleX();
+    im.baseY = scaleY();
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, scaleX(), scaleY());
+    im.drawNode(cr, stage, library);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS && !im.cairoErrorReported) {
+        im.cairoErrorReported = true;
+        logError(std::string("drawing the screen failed: ") + cairo_status_to_string(cairo_status(cr)));
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    im.sweepTexts();
+    im.evict();
+}
+
+const unsigned char* Renderer::pixels() const { return cairo_image_surface_get_data(surface_); }
+int Renderer::stride() const { return cairo_image_surface_get_stride(surface_); }
+
+uint32_t Renderer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    uint32_t p = reinterpret_cast<const uint32_t*>(pixels() + size_t(y) * size_t(stride()))[x];
+    uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    cairo_status_t st = cairo_surface_write_to_png(surface_, path.c_str());
+    if (st != CAIRO_STATUS_SUCCESS) {
+        logError("cannot write the screenshot " + path + ": " + cairo_status_to_string(st));
+        return false;
+    }
+    return true;
+}
+
+size_t Renderer::cachedPictures() const { return impl_->rasters.size(); }
+size_t Renderer::cachedBytes() const { return impl_->bytes; }
+uint64_t Renderer::rasterisations() const { return impl_->rasterisations; }
+void Renderer::clearCache() {
+    impl_->clear();
+    sizeChanged_ = true;
+}
+void Renderer::setCacheBudget(size_t bytes) {
+    impl_->budget = bytes;
+    impl_->evict();
+}
+
+bool renderStageToPng(Stage& stage, const std::string& path, int width, int height) {
+    // Kept between calls so that a script's many screenshots rasterise each picture once.
+    static Renderer renderer;
+    static Library noLibrary;
+    renderer.resize(width, height);
+    renderer.draw(stage, Runtime::exists() ? Runtime::get().library() : noLibrary);
+    return renderer.savePng(path);
+}
+
+} // namespace fd

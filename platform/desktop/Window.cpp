@@ -1,0 +1,303 @@
+#include "platform/desktop/Window.h"
+#include "platform/Events.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Stage.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/SdlAppHost.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace fd {
+
+namespace {
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Cursor* arrow = nullptr;
+    SDL_Cursor* hand = nullptr;
+    bool video = false;
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (hand) SDL_FreeCursor(hand);
+        if (arrow) SDL_FreeCursor(arrow);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+class Loop {
+  public:
+    Loop(Runtime& rt, const WindowOptions& o, Sdl& sdl) : rt_(rt), opt_(o), sdl_(sdl) {
+        freq_ = double(SDL_GetPerformanceFrequency());
+        start_ = SDL_GetPerformanceCounter();
+        base_ = rt.scheduler().now();
+    }
+
+    int run() {
+        if (!makeTexture()) return 3;
+        while (!quit_) {
+            SDL_Event ev;
+            while (!quit_ && SDL_PollEvent(&ev))
+                handle(ev);
+            if (quit_) break;
+            rt_.scheduler().advanceTo(now());
+            if (exitAsked()) break;
+            frame();
+            wait();
+        }
+        return lostScreen_ ? 3 : 0;
+    }
+
+  private:
+    // Milliseconds on the monotonic clock, continuing the game clock where it stood.
+    double now() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+
+    bool exitAsked() {
+        auto& app = rt_.services().app;
+        return app && app->exitRequested();
+    }
+
+    bool makeTexture() {
+        if (sdl_.texture) SDL_DestroyTexture(sdl_.texture);
+        sdl_.texture = nullptr;
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(sdl_.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+            SDL_GetWindowSize(sdl_.window, &w, &h);
+        // The same clamp as the renderer's, so that texture and pixels always match.
+        w = std::clamp(w, 1, 8192), h = std::clamp(h, 1, 8192);
+        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
+        sdl_.texture =
+            SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!sdl_.texture) {
+            logError(std::string("cannot create the screen texture: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(sdl_.texture, SDL_BLENDMODE_NONE);
+        renderer_.resize(w, h);
+        upload_ = true;
+        return true;
+    }
+
+    void frame() {
+        if (renderer_.render(rt_.stage(), rt_.library())) upload_ = true;
+        if (upload_) {
+            SDL_UpdateTexture(sdl_.texture, nullptr, renderer_.pixels(), renderer_.stride());
+            upload_ = false;
+            present_ = true;
+        }
+        if (present_) {
+            SDL_RenderClear(sdl_.renderer);
+            SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
+            SDL_RenderPresent(sdl_.renderer);
+            present_ = false;
+        }
+        bool hand = rt_.stage().handCursorAtPointer();
+        if (hand != handShown_ && sdl_.hand && sdl_.arrow) {
+            SDL_SetCursor(hand ? sdl_.hand : sdl_.arrow);
+            handShown_ = hand;
+        }
+    }
+
+    // Sleeps until the next input or the next due timer; a still screen costs nothing.
+    void wait() {
+        double next = rt_.scheduler().nextDue();
+        SDL_Event ev;
+        int got;
+        if (!std::isfinite(next)) {
+            got = SDL_WaitEvent(&ev);
+        } else {
+            double ms = std::ceil(next - now());
+            if (ms <= 0) return;
+            got = SDL_WaitEventTimeout(&ev, int(std::min(ms, double(INT_MAX))));
+        }
+        if (got) handle(ev);
+    }
+
+    // Window pixels to design coordinates: the exact fit stretches both axes independently.
+    Point design(double wx, double wy) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(sdl_.window, &w, &h);
+        return {wx * Stage::WIDTH / std::max(1, w), wy * Stage::HEIGHT / std::max(1, h)};
+    }
+
+    void pointer(const char* kind, Point p) {
+        rt_.scheduler().advanceTo(now());
+        Stage& st = rt_.stage();
+        if (kind[0] == 'd')
+            st.pointerDown(p.x, p.y);
+        else if (kind[0] == 'u')
+            st.pointerUp(p.x, p.y);
+        else
+            st.pointerMove(p.x, p.y);
+        if (opt_.onInput) opt_.onInput(kind, p.x, p.y, 0, rt_.scheduler().now());
+    }
+
+    void key(int code) {
+        rt_.scheduler().advanceTo(now());
+        Point p = rt_.stage().pointer();
+        if (opt_.onInput) opt_.onInput("key", p.x, p.y, code, rt_.scheduler().now());
+        bool cancelled = rt_.stage().keyDown(code);
+        // The back key quits unless the game took it (the quit confirmation does).
+        if (code == KEY_BACK && !cancelled) quit_ = true;
+    }
+
+    void setActive(bool on) {
+        if (on == active_) return;
+        active_ = on;
+        rt_.scheduler().advanceTo(now());
+        if (on)
+            rt_.stage().activate();
+        else
+            rt_.stage().deactivate();
+    }
+
+    void handle(const SDL_Event& ev) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            pointer(ev.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", design(ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer("move", design(ev.motion.x, ev.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            // One finger plays; others are ignored until it lifts.
+            if (ev.type == SDL_FINGERDOWN) {
+                if (finger_) break;
+                finger_ = true;
+                fingerId_ = ev.tfinger.fingerId;
+            } else if (!finger_ || ev.tfinger.fingerId != fingerId_) {
+                break;
+            }
+            if (ev.type == SDL_FINGERUP) finger_ = false;
+            Point p{std::clamp(double(ev.tfinger.x), 0.0, 1.0) * Stage::WIDTH,
+                    std::clamp(double(ev.tfinger.y), 0.0, 1.0) * Stage::HEIGHT};
+            pointer(ev.type == SDL_FINGERDOWN ? "down" : ev.type == SDL_FINGERUP ? "up" : "move", p);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) break;
+            if (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                key(KEY_BACK);
+            else
+                key(int(ev.key.keysym.sym));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                setActive(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setActive(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (!makeTexture()) quit_ = lostScreen_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                present_ = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (!makeTexture()) quit_ = lostScreen_ = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    Runtime& rt_;
+    const WindowOptions& opt_;
+    Sdl& sdl_;
+    Renderer renderer_;
+    double freq_ = 1, base_ = 0;
+    Uint64 start_ = 0;
+    bool quit_ = false, upload_ = true, present_ = true, handShown_ = false, active_ = true;
+    bool finger_ = false;
+    // The window can no longer be drawn into: the run ends as one that never got a window.
+    bool lostScreen_ = false;
+    SDL_FingerID fingerId_ = 0;
+};
+
+// Xlib's own handler ends the process on any protocol error; a late request to a window the
+// server has already dropped (seen while the window closes) is worth a log line, not an exit.
+int xError(Display* d, XErrorEvent* e) {
+    char text[128] = {};
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    logWarn(std::string("X11 error ignored: ") + text + " (request " + std::to_string(e->request_code) + ")");
+    return 0;
+}
+
+} // namespace
+
+int runWindow(Runtime& rt, const WindowOptions& opt) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Touches arrive as touches and the mouse as the mouse, never both for one press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    XSetErrorHandler(xError);
+    Sdl sdl;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError(std::string("cannot open a window: no display is available (") + SDL_GetError() +
+                 "); use --headless to play without one");
+        return 3;
+    }
+    sdl.video = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = opt.width > 0 ? opt.width : 1280, h = opt.height > 0 ? opt.height : 768;
+    flags |= opt.windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window =
+        SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!sdl.window) {
+        logError(std::string("cannot open a window: ") + SDL_GetError());
+        return 3;
+    }
+    SDL_DisableScreenSaver();
+    if (auto* host = dynamic_cast<SdlAppHost*>(rt.services().app.get())) {
+        // A window asked for on the command line stays a window whatever the game asks.
+        if (opt.windowed) host->allowFullScreen = false;
+        host->attachWindow(sdl.window);
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        logError(std::string("cannot draw into the window: ") + SDL_GetError());
+        return 3;
+    }
+    sdl.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    sdl.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    int rc = Loop(rt, opt, sdl).run();
+    if (auto* host = dynamic_cast<SdlAppHost*>(rt.services().app.get())) host->attachWindow(nullptr);
+    return rc;
+}
+
+} // namespace fd
