@@ -22,11 +22,30 @@ template <class T> void registerAs(const char* name) {
 
 class Clip : public SceneClip {
   protected:
-    // The scene's input blocker, for animations that play on the timeline.
+    // The scene's input blocker, held by this clip while its animation plays on the timeline.
     void blocker(bool on) {
-        if (auto* l = level())
-            if (auto s = l->panel_stop_mc()) s->setVisible(on);
+        auto* l = level();
+        if (!l || on == holding_) return;
+        holding_ = on;
+        if (on) {
+            level_ = l->weak_from_this();
+            l->panelStop().hold(key());
+        } else {
+            l->panelStop().release(key());
+        }
     }
+    // A clip taken off the display mid-animation lets go of the blocker with it.
+    void onRemovedFromStage() override {
+        if (holding_)
+            if (auto l = std::dynamic_pointer_cast<LevelBase>(level_.lock())) l->panelStop().release(key());
+        holding_ = false;
+        SceneClip::onRemovedFromStage();
+    }
+
+  private:
+    std::string key() const { return "clip:" + name; }
+    bool holding_ = false;
+    std::weak_ptr<DisplayObject> level_;
 };
 
 // The wardrobe: the key (7) unlocks it; its door, then its drawer, open with a tap each.
@@ -173,16 +192,11 @@ class Place12 : public Clip {
             hideBack();
             button("zss111", [this] { gotoAndStop(3); });
         });
-        addFrameScript(3, [this] { animate(4, Blocker::On, 300); });
-        addFrameScript(4, [this] { animate(5, Blocker::On, 1500); });
-        addFrameScript(5, [this] {
-            stop();
-            blocker(true);
-            after(300, [this] {
-                blocker(false);
-                showBack();
-                showScene("zoom32");
-            });
+        addFrameScript(3, [this] {
+            animate({.last = 5, .delays = {300, 1500, 300}, .blocker = Blocker::On, .trailing = [this] {
+                         showBack();
+                         showScene("zoom32");
+                     }});
         });
         addFrameScript(6, [this] {
             stop();

@@ -257,18 +257,14 @@ void level5::losefly(Event&) {
     // One click leaves: more would start the slide and the screen change again.
     if (loseClicked_) return;
     loseClicked_ = true;
-    auto panel = getChildByName("lose_mc");
-    if (!panel) return;
-    TweenOptions opt;
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
-    opt.onComplete = [this, weak] {
-        if (!weak.expired()) losef();
-    };
-    Runtime::get().tweens().to(panel, LOSE_SLIDE_S, {.x = LOSE_X, .y = LOSE_OUT_Y}, std::move(opt));
+    if (auto panel = getChildByName("lose_mc"))
+        Runtime::get().tweens().to(panel, LOSE_SLIDE_S, {.x = LOSE_X, .y = LOSE_OUT_Y});
+    losef();
 }
 
 void level5::losef() {
-    if (auto* sh = shell()) sh->gotoScreen("levelpage");
+    // Level select once the panel is away, unless the player has left the level meanwhile.
+    if (auto* sh = shell()) sh->leaveLevelAfter(this, LOSE_SLIDE_S * 1000, "levelpage");
 }
 
 void level5::countdownTest() {

@@ -18,7 +18,7 @@ class level5 : public LevelBase {
     void ghostfun();
     // One tick of the countdown.
     void lostfun();
-    // The loss panel's click, and the end of its slide away.
+    // The loss panel's click, and the way back to level select at the end of its slide.
     void losefly(Event&);
     void losef();
     // Called by the four wards at the end of their animations: banishes the ghost once all

@@ -2,8 +2,8 @@
 // levels 1 to 4 are completed. Items the tests do not play for are put into the inventory as
 // a pick-up would; everything tested is then played with taps at screen coordinates.
 #include "levels/level5/level5.h"
-#include "platform/FileStore.h"
 #include "platform/TextField.h"
+#include "platform/desktop/FileStore.h"
 #include "shell/contract.h"
 #include "support/GameFixture.h"
 
