@@ -4,10 +4,13 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace fd;
@@ -221,4 +224,31 @@ TEST(StringTables, ShippedTablesAnswerTheTrickyKeys) {
         bool nextFirst = table(i) == "Mainclass_IT" || table(i) == "Mainclass_JP";
         EXPECT_TRUE(shipped().lookup(i, nextFirst ? "IDS_TR_NEXT=" : "IDS_TR_PLAY=")) << table(i);
     }
+}
+
+TEST(StringTables, ATableTooBigIsRefusedAndTheOthersStillAnswer) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("fivedoors-tables-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+        fs::copy_file(defaultAssetDir() + "/strings/" + table(i) + ".txt", dir / (table(i) + ".txt"),
+                      fs::copy_options::overwrite_existing);
+    // Once 50 MB took seconds and 176 MB to reach the title, decoded again on every lookup.
+    {
+        std::ofstream big(dir / "Mainclass_SP.txt", std::ios::binary | std::ios::trunc);
+        big << "IDS_TR_PLAY=jugar\n" << std::string(StringTables::MAX_TABLE_BYTES, 'x') << "\n";
+    }
+    std::vector<std::string> errors;
+    setLogSink([&](const std::string& level, const std::string& msg) {
+        if (level == "error") errors.push_back(msg);
+    });
+    StringTables t;
+    t.load(dir.string());
+    setLogSink({});
+    fs::remove_all(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Mainclass_SP"), std::string::npos) << errors[0];
+    EXPECT_EQ(t.lookup(12, "IDS_TR_PLAY="), std::nullopt);
+    EXPECT_EQ(t.lookup(1, "IDS_TR_PLAY="), "play");
+    EXPECT_EQ(t.lookup(3, "IDS_TR_PLAY="), "играть");
 }
