@@ -55,7 +55,7 @@ class Place3 : public SceneClip {
             restore({{"use3", 4}});
         });
         addFrameScript(2, [this] {
-            animate(3, Blocker::Off, 300, [this] { after(300, [this] { showScene("zoom13"); }); });
+            animate({.last = 3, .blocker = Blocker::Off, .trailing = [this] { showScene("zoom13"); }});
         });
         addFrameScript(4, [this] { stop(); });
     }
@@ -138,7 +138,7 @@ class Place8 : public SceneClip {
             restore({{"use9", 11}});
         });
         addFrameScript(4, [this] {
-            animate(10, Blocker::On, 300, [this] { after(300, [this] { showScene("bg1"); }); });
+            animate({.last = 10, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
         });
         addFrameScript(11, [this] { stop(); });
     }
@@ -201,7 +201,7 @@ class Gate : public SceneClip {
             restore({{"use10", 4}});
         });
         addFrameScript(2, [this] {
-            animate(4, Blocker::On, 300, [this] { after(300, [this] { showScene("bg1"); }); });
+            animate({.last = 4, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
         });
         addFrameScript(4, [this] { stop(); });
     }

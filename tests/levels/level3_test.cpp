@@ -133,7 +133,10 @@ TEST_F(Level3Test, TheGhostComesBarsTheRoomAndLeavesThroughTheDoor) {
     select(10);
     tap("hitstobj10");
     EXPECT_TRUE(shown("panel_stop_mc"));
-    wait(900);
+    wait(650);
+    EXPECT_EQ(frameOf("gate"), 4);
+    EXPECT_TRUE(shown("panel_stop_mc")) << "the bars are open but the level has not moved on yet";
+    wait(300);
     ASSERT_EQ(L->sceneLabel(), "bg1");
     wait(20);
     EXPECT_TRUE(shown("stop_mc"));
