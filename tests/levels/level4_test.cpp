@@ -222,6 +222,20 @@ TEST_F(Level4Test, TheMoonPedestalKeepsTheCrystalAndThePlayerUntilItIsTakenBack)
     EXPECT_EQ(L->sceneLabel(), "zoom38");
 }
 
+TEST_F(Level4Test, ThePedestalsReturnLeavesAPlayerWhoWentOnByHandWhereTheyAre) {
+    give(9);
+    tap("hit9");
+    tap("zss8");
+    use(9, "hitstobj14");
+    tap("zs8");
+    tap("back_btn");
+    ASSERT_EQ(L->sceneLabel(), "zoom38");
+    tap("zss7");
+    ASSERT_EQ(L->sceneLabel(), "zoom37");
+    wait(300);
+    EXPECT_EQ(L->sceneLabel(), "zoom37");
+}
+
 TEST_F(Level4Test, TheLadysFaceFollowsHerFlagsInWhateverOrderTheyCame) {
     struct Case {
         const char* name;
