@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure sanitize bench clean format install package web
+.PHONY: run test build deps configure sanitize bench clean format install package web bench-web
 
 deps:
 	@scripts/install-deps
@@ -17,7 +17,7 @@ build: configure
 run: build
 	./$(BUILD)/fivedoors --windowed
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stripped game, its assets, desktop entry, icons and metainfo under PREFIX (DESTDIR is
@@ -44,6 +44,10 @@ web: build
 
 bench: build
 	./$(BUILD)/fivedoors --bench
+
+# The web build's figures in headless Chromium: download size, first frame, redraw, idle CPU.
+bench-web: web
+	/usr/bin/python3 tests/web/web_bench.py $(WEB_BUILD)/site
 
 format:
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

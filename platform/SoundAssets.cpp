@@ -5,8 +5,8 @@
 namespace fd {
 
 std::string soundAssetPath(const std::string& assetDir, const std::string& asset, std::string& error) {
-    bool safeName = !asset.empty() && asset.find('/') == std::string::npos && asset.find('\\') == std::string::npos &&
-                    asset.front() != '.';
+    bool safeName = !asset.empty() && asset.find('/') == std::string::npos &&
+                    asset.find('\\') == std::string::npos && asset.front() != '.';
     if (!safeName) {
         error = "sound '" + asset + "' is not an asset name";
         return {};

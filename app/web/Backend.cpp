@@ -11,7 +11,9 @@ namespace fd {
 // store, another for scripted runs so that they never touch it.
 void installServices(Services& sv, const GameOptions& opt, std::string& storeDir) {
     storeDir = opt.storeDir;
-    sv.openStore = [prefix = storeDir](const std::string& name) { return std::make_unique<LocalStore>(prefix, name); };
+    sv.openStore = [prefix = storeDir](const std::string& name) {
+        return std::make_unique<LocalStore>(prefix, name);
+    };
     if (opt.headless) {
         sv.sound = std::make_unique<RecordingSound>();
         sv.urls = std::make_unique<RecordingUrlOpener>();

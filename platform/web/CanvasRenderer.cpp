@@ -53,7 +53,7 @@ struct CanvasRenderer::Impl {
     std::set<std::string> reported;
     uint64_t serial = 0;
     double baseX = 1, baseY = 1;
-    IntRect limit; // the device area drawing may reach: the canvas, or the layer drawn into
+    IntRect limit;        // the device area drawing may reach: the canvas, or the layer drawn into
     bool pending = false; // a picture was still loading
 
     void reportOnce(const std::string& key, const std::string& msg) {
@@ -128,8 +128,8 @@ struct CanvasRenderer::Impl {
             if (box.text.empty()) return;
             Matrix shifted = m * Matrix{1, 0, 0, 1, checkBoxLabelX(*cb), 0};
             setTransform(shifted);
-            drawFitted(text(cb, std::move(box)), cb->labelFormat().color, alpha, cb->width - checkBoxLabelX(*cb),
-                       cb->boxSize);
+            drawFitted(text(cb, std::move(box)), cb->labelFormat().color, alpha,
+                       cb->width - checkBoxLabelX(*cb), cb->boxSize);
             return;
         }
         if (auto* art = node.art()) {
@@ -195,7 +195,8 @@ struct CanvasRenderer::Impl {
     void drawGlowed(const DisplayObject& node, const Matrix& m, const Library& lib, double alpha,
                     const GlowFilter& g) {
         GlowSpread sp = glowSpread(g, baseX, baseY);
-        IntRect lim = {limit.x - sp.margin, limit.y - sp.margin, limit.w + 2 * sp.margin, limit.h + 2 * sp.margin};
+        IntRect lim = {limit.x - sp.margin, limit.y - sp.margin, limit.w + 2 * sp.margin,
+                       limit.h + 2 * sp.margin};
         IntRect area = outward(node.boundsUnder(m), sp.margin, lim);
         if (area.empty()) return;
         IntRect saved = limit;

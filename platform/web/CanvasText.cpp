@@ -37,7 +37,9 @@ TextMeasure measureOf(const CanvasFit& f) { return {f.width, f.height, 0, f.size
 } // namespace
 
 TextMeasure measureText(const TextField& field) { return measureOf(fitCanvasText(textBoxOf(field))); }
-TextMeasure measureCheckBoxLabel(const CheckBox& box) { return measureOf(fitCanvasText(checkBoxLabelBox(box))); }
+TextMeasure measureCheckBoxLabel(const CheckBox& box) {
+    return measureOf(fitCanvasText(checkBoxLabelBox(box)));
+}
 
 // The canvas cannot tell a missing glyph from a drawn one; the desktop's text engine checks
 // every language's glyphs, and the page serves the same fonts.

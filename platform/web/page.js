@@ -26,6 +26,7 @@ mergeInto(LibraryManager.library, {
         wakeLock: null,
         wantAwake: false,
         pushed: false,
+        missing: false, // a picture of this frame was still loading
         // The served copies of the fonts the game names; the same fallback order as the desktop.
         fontNames: {
             'DejaVu Sans': 'FD DejaVu Sans',
@@ -373,6 +374,7 @@ mergeInto(LibraryManager.library, {
     fd_draw_begin__deps: ['$FDPage'],
     fd_draw_begin: function() {
         ++FDPage.serial;
+        FDPage.missing = false;
         var c = FDPage.canvas, g = FDPage.layers[0].ctx;
         FDPage.layers.length = 1;
         g.setTransform(1, 0, 0, 1, 0, 0);
@@ -381,7 +383,12 @@ mergeInto(LibraryManager.library, {
         g.fillRect(0, 0, c.width, c.height);
     },
     fd_draw_end__deps: ['$FDPage'],
-    fd_draw_end: function() { FDPage.evict(); },
+    fd_draw_end: function() {
+        FDPage.evict();
+        // For the benchmark: the first frame, and the first with every picture in it.
+        if (!window.fdFirstFrame) window.fdFirstFrame = performance.now();
+        if (!window.fdFirstFullFrame && !FDPage.missing) window.fdFirstFullFrame = performance.now();
+    },
     fd_draw_transform__deps: ['$FDPage'],
     fd_draw_transform: function(a, b, c, d, e, f) {
         var L = FDPage.top();
@@ -415,7 +422,10 @@ mergeInto(LibraryManager.library, {
     fd_draw_picture__deps: ['$FDPage'],
     fd_draw_picture: function(path, pw, ph, x, y, w, h, alpha) {
         var r = FDPage.raster(UTF8ToString(path), pw, ph, w, h);
-        if (typeof r === 'number') return r;
+        if (typeof r === 'number') {
+            FDPage.missing = true;
+            return r;
+        }
         var g = FDPage.ctx();
         g.globalAlpha = alpha;
         g.imageSmoothingEnabled = true;

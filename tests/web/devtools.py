@@ -133,7 +133,12 @@ class Chromium:
         for t in ('mousePressed', 'mouseReleased'):
             self.send('Input.dispatchMouseEvent', type=t, x=x, y=y, button='left', clickCount=1)
 
+    def settle(self):
+        """Waits until the page has drawn what is due: two animation frames."""
+        self.evaluate('new Promise(ok => requestAnimationFrame(() => requestAnimationFrame(ok)))')
+
     def screenshot(self, path):
+        self.settle()
         data = self.send('Page.captureScreenshot', format='png')['data']
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data))
