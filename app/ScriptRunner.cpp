@@ -334,7 +334,9 @@ class Runner {
         }
         auto it = doc.find(key);
         bool has = it != doc.end();
-        if (!literal && want == "absent") return has ? head + jsonText(*it) : std::string();
+        // What is found is named as the other checks name it: a text in quotes.
+        if (!literal && want == "absent")
+            return has ? head + (it->is_string() ? quote(jsonText(*it)) : jsonText(*it)) : std::string();
         if (!literal && want == "present") return has ? std::string() : head + "absent";
         if (!has) return head + "absent";
         const auto& v = *it;

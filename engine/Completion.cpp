@@ -1,7 +1,6 @@
 // The level's completion: the exit hand-off to the shell.
 #include "engine/LevelBase.h"
 #include "platform/Log.h"
-#include "platform/Runtime.h"
 #include "shell/contract.h"
 
 namespace fd {
@@ -13,8 +12,7 @@ void LevelBase::tweeningFunc() {
         return;
     }
     sh->stopTimeCount(k_.number);
-    std::string screen = k_.completionScreen;
-    Runtime::get().scheduler().setTimeout(sh->shellOwner(), 500, [sh, screen] { sh->gotoScreen(screen); });
+    sh->leaveLevelAfter(this, 500, k_.completionScreen);
 }
 
 void LevelBase::exitHandOff() {

@@ -1,6 +1,7 @@
 // Item use: a tap on a target with an item selected runs the level's matching use rules in
 // their order.
 #include "engine/LevelBase.h"
+#include "engine/SceneClip.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "shell/contract.h"
@@ -37,22 +38,29 @@ DisplayObject::Ptr LevelBase::resolveHost(const std::string& path, DisplayObject
     return cur;
 }
 
+void LevelBase::moveHost(const UseRule& r, DisplayObject* target) {
+    auto host = std::dynamic_pointer_cast<MovieClip>(resolveHost(r.host, target));
+    if (!host) {
+        logError("level " + std::to_string(k_.number) + ": no host '" + r.host + "' for target " +
+                 std::to_string(r.target));
+        return;
+    }
+    // A move never cuts the host's own chain short: the chain ends first, so "its next frame"
+    // counts from the frame the chain was heading for and no item is spent on a lost frame.
+    if (auto sc = std::dynamic_pointer_cast<SceneClip>(host); sc && sc->animating()) sc->finishAnimation();
+    if (r.move == UseRule::Move::ToFrame)
+        host->gotoAndStop(r.frame);
+    else if (r.move == UseRule::Move::NextFrame)
+        host->nextFrame();
+    else
+        host->gotoAndPlay(r.frame);
+}
+
 void LevelBase::applyRule(const UseRule& r, DisplayObject* target) {
     auto keep = self();
     if (r.before) r.before(*this);
     if (!r.setFlag.empty()) setFlag(r.setFlag);
-    if (!r.host.empty() && r.move != UseRule::Move::None) {
-        auto host = std::dynamic_pointer_cast<MovieClip>(resolveHost(r.host, target));
-        if (!host)
-            logError("level " + std::to_string(k_.number) + ": no host '" + r.host + "' for target " +
-                     std::to_string(r.target));
-        else if (r.move == UseRule::Move::ToFrame)
-            host->gotoAndStop(r.frame);
-        else if (r.move == UseRule::Move::NextFrame)
-            host->nextFrame();
-        else
-            host->gotoAndPlay(r.frame);
-    }
+    if (!r.host.empty() && r.move != UseRule::Move::None) moveHost(r, target);
     for (auto& h : r.hide)
         if (auto o = find(h)) o->hide();
     if (r.item == UseRule::Item::Remove)
@@ -73,11 +81,15 @@ void LevelBase::hitobject(Event& e) {
         return;
     }
     int n = num;
+    bool used = false;
     for (auto& r : useRules()) {
         if (r.target != t || std::find(r.items.begin(), r.items.end(), n) == r.items.end()) continue;
         if (r.when && !r.when(*this)) continue;
         applyRule(r, target.get());
+        used = true;
     }
+    // A wrong item says so without changing anything.
+    if (!used) shakeItem(n);
     stobjfixed(false);
 }
 

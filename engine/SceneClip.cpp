@@ -1,5 +1,9 @@
 #include "engine/SceneClip.h"
 #include "engine/LevelBase.h"
+#include "platform/Runtime.h"
+#include "platform/Scheduler.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -66,37 +70,92 @@ bool SceneClip::insidePanel() const {
     return false;
 }
 
+// One running timed animation of a clip.
+struct SceneClip::Chain {
+    Steps s;
+    int shown = 0;    // the frame this chain showed last
+    size_t step = 0;  // steps run so far
+    std::string hold; // its key on the level's panel_stop_mc, empty for none
+    std::weak_ptr<DisplayObject> level;
+    TimerId timer = 0;
+};
+
 void SceneClip::animate(int last, Blocker b, double stepMs, std::function<void()> done) {
+    animate(Steps{.last = last, .delays = {stepMs}, .blocker = b, .done = std::move(done)});
+}
+
+void SceneClip::animate(Steps s) {
+    // A chain started from a frame that an older chain showed takes the clip over.
+    if (chain_) endChain(chain_, true);
     LevelBase* l = level();
-    bool blocker = b == Blocker::On || (b == Blocker::Auto && !insidePanel());
-    // The level outlives the scene; its blocker is hidden by the last step even when the
-    // player has left the scene meanwhile.
-    std::weak_ptr<DisplayObject> lw = l ? l->weak_from_this() : std::weak_ptr<DisplayObject>();
-    std::string key = blocker && l ? l->panelStop().hold() : std::string();
-    auto step = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weakStep = step;
-    auto hideBlocker = [key, lw] {
-        if (!key.empty())
-            if (auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock())) lv->panelStop().release(key);
-    };
-    int shown = currentFrame();
-    *step = [this, last, stepMs, done, weakStep, hideBlocker, shown]() mutable {
-        // A use rule or a tap that moved the clip meanwhile owns it now: stepping on would
-        // pull it back to an older frame.
-        if (currentFrame() != shown) {
-            hideBlocker();
-            return;
-        }
-        if (currentFrame() + 1 >= last) {
-            hideBlocker();
-            gotoAndStop(last);
-            if (done) done();
-            return;
-        }
-        gotoAndStop(++shown);
-        if (auto next = weakStep.lock()) after(stepMs, [next] { (*next)(); });
-    };
-    after(stepMs, [step] { (*step)(); });
+    bool blocker = s.blocker == Blocker::On || (s.blocker == Blocker::Auto && !insidePanel());
+    auto c = std::make_shared<Chain>();
+    c->s = std::move(s);
+    if (c->s.delays.empty()) c->s.delays = {300};
+    c->shown = currentFrame();
+    // The level outlives the scene; the chain lets go of its blocker even when the player
+    // has left the scene meanwhile.
+    if (l) c->level = l->weak_from_this();
+    if (blocker && l) c->hold = l->panelStop().hold();
+    chain_ = c;
+    schedule(c);
+}
+
+void SceneClip::schedule(const std::shared_ptr<Chain>& c) {
+    const auto& d = c->s.delays;
+    double ms = d[std::min(c->step, d.size() - 1)];
+    c->timer = after(ms, [this, c] {
+        c->timer = 0;
+        if (chain_ == c && advance(c)) schedule(c);
+    });
+}
+
+void SceneClip::endChain(const std::shared_ptr<Chain>& c, bool cancel) {
+    if (cancel && c->timer) Runtime::get().scheduler().clear(c->timer);
+    c->timer = 0;
+    if (!c->hold.empty())
+        if (auto lv = std::dynamic_pointer_cast<LevelBase>(c->level.lock())) lv->panelStop().release(c->hold);
+    c->hold.clear();
+    if (chain_ == c) chain_.reset();
+}
+
+bool SceneClip::advance(const std::shared_ptr<Chain>& c) {
+    ++c->step;
+    int last = c->s.last;
+    if (c->shown >= last && currentFrame() == last && c->s.trailing) {
+        // The trailing step: the blocker goes, then the step (a scene move) runs.
+        auto trailing = c->s.trailing;
+        endChain(c, false);
+        trailing();
+        return false;
+    }
+    // A tap or level code that moved the clip meanwhile owns it now: stepping on would pull
+    // it back to an older frame.
+    if (currentFrame() != c->shown) {
+        endChain(c, false);
+        return false;
+    }
+    if (currentFrame() + 1 >= last) {
+        c->shown = last;
+        bool more = bool(c->s.trailing);
+        if (!more) endChain(c, false);
+        gotoAndStop(last);
+        if (c->s.done) c->s.done();
+        return more && chain_ == c;
+    }
+    gotoAndStop(++c->shown);
+    return chain_ == c;
+}
+
+bool SceneClip::animating() const { return chain_ != nullptr; }
+
+void SceneClip::finishAnimation() {
+    auto c = chain_;
+    if (!c) return;
+    if (c->timer) Runtime::get().scheduler().clear(c->timer);
+    c->timer = 0;
+    while (chain_ == c && advance(c)) {
+    }
 }
 
 void SceneClip::once(const std::string& flagName, int playFrom, int lastFrame) {

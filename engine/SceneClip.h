@@ -15,8 +15,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fd {
 
@@ -49,11 +51,39 @@ class SceneClip : public MovieClip {
 
     // --- timed animation
     enum class Blocker { Auto, On, Off };
-    // From the frame on view, shows the next frame every `stepMs` until `last`; with the
-    // blocker, panel_stop_mc is shown now and hidden by the last step. Auto: the blocker is
-    // used unless this clip sits inside a close-up panel (the panel already shows it).
-    // Call it from the first animation frame's script only. `done` runs after the last step.
+    struct Steps {
+        int last = 0; // the final frame
+        // The wait before each step, in order; the last value serves every further step
+        // (place12's 300, 1500, 300 ms).
+        std::vector<double> delays = {300};
+        // With the blocker, the chain holds panel_stop_mc from its start to its end. Auto:
+        // the blocker is used unless this clip sits inside a close-up panel (the panel
+        // already covers the scene).
+        Blocker blocker = Blocker::Auto;
+        // Runs right after the final frame is shown.
+        std::function<void()> done;
+        // An optional step after the final frame (usually a scene move): it waits its own
+        // delay and the chain keeps the blocker until it runs.
+        std::function<void()> trailing;
+    };
+    // From the frame on view, shows the next frame after each delay until `last`, then runs
+    // the trailing step if any. Call it from the first animation frame's script only, e.g.
+    //   addFrameScript(3, [this] {
+    //       animate({.last = 5, .delays = {300, 1500, 300}, .trailing = [this] {
+    //                    showBack();
+    //                    showScene("zoom32");
+    //                }});
+    //   });
+    // A chain whose clip is moved by anything else ends there and lets go of its blocker; a
+    // use rule that moves the clip finishes the chain first (finishAnimation), so its move
+    // goes on from the chain's final frame.
+    void animate(Steps steps);
+    // The common form: equal steps of `stepMs`.
     void animate(int last, Blocker b = Blocker::Auto, double stepMs = 300, std::function<void()> done = {});
+    bool animating() const;
+    // Runs the rest of the running chain at once: each remaining frame in order (their
+    // scripts run), `done`, the trailing step; the blocker is let go.
+    void finishAnimation();
     // One-time animation: the first time (flag not set) sets the flag and plays from
     // `playFrom`; later shows `lastFrame`.
     void once(const std::string& flag, int playFrom, int lastFrame);
@@ -68,6 +98,13 @@ class SceneClip : public MovieClip {
     void showScene(const std::string& label);
     // The level's exit hand-off (options hidden, delay, tweeningFunc, score, incFunc).
     void exitLevel();
+
+  private:
+    struct Chain;
+    void schedule(const std::shared_ptr<Chain>& c);
+    bool advance(const std::shared_ptr<Chain>& c);
+    void endChain(const std::shared_ptr<Chain>& c, bool cancel);
+    std::shared_ptr<Chain> chain_;
 };
 
 } // namespace fd

@@ -2,6 +2,9 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace fd {
 
 namespace {
@@ -50,10 +53,20 @@ const LanguageInfo& languageInfo(int index) {
 
 void StringTables::load(const std::string& dir) {
     for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
-        bool ok = false;
         std::string path = dir + "/" + kLanguages[i].table + ".txt";
+        std::error_code ec;
+        auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > MAX_TABLE_BYTES) {
+            logError("string table " + path + " is " + std::to_string(size) +
+                     " bytes, too big for a table of " + "texts; its language shows none");
+            bytes_[size_t(i)].clear();
+            parts_[size_t(i)].clear();
+            continue;
+        }
+        bool ok = false;
         bytes_[size_t(i)] = readFileBytes(path, &ok);
         if (!ok) logError("string table missing: " + path);
+        parts_[size_t(i)] = tableParts(decodeUtf8(bytes_[size_t(i)]));
     }
     loaded_ = true;
 }
@@ -63,18 +76,29 @@ const std::vector<unsigned char>& StringTables::bytes(int index) const {
     return bytes_[size_t(index)];
 }
 
-std::optional<std::string> lookupInText(const std::string& text, const std::string& key) {
+std::vector<std::string> tableParts(const std::string& text) {
+    std::vector<std::string> parts = splitLines(text);
+    for (auto& line : parts)
+        line.resize(std::min(line.size(), line.find('|')));
+    return parts;
+}
+
+std::optional<std::string> lookupInParts(const std::vector<std::string>& parts, const std::string& key) {
     if (key.empty()) return std::nullopt;
-    for (const std::string& line : splitLines(text)) {
-        std::string part = line.substr(0, line.find('|'));
+    for (const std::string& part : parts)
         // The key stands at the start and nowhere further on.
-        if (part.rfind(key) == 0) return part.substr(key.size());
-    }
+        if (part.compare(0, key.size(), key) == 0 && part.find(key, 1) == std::string::npos)
+            return part.substr(key.size());
     return std::nullopt;
 }
 
+std::optional<std::string> lookupInText(const std::string& text, const std::string& key) {
+    return lookupInParts(tableParts(text), key);
+}
+
 std::optional<std::string> StringTables::lookup(int index, const std::string& key) const {
-    return lookupInText(decodeUtf8(bytes(index)), key);
+    if (index < 1 || index > LANGUAGE_COUNT) return std::nullopt;
+    return lookupInParts(parts_[size_t(index)], key);
 }
 
 } // namespace fd

@@ -20,23 +20,29 @@ const LanguageInfo& languageInfo(int index);
 // The raw bytes of every table, loaded once at start-up and never changed.
 class StringTables {
   public:
-    // Loads assets/strings/<table>.txt for every language; a missing file logs an error and
-    // leaves that table empty.
+    // Loads assets/strings/<table>.txt for every language; a missing file, or one above
+    // MAX_TABLE_BYTES, logs an error and leaves that table empty.
     void load(const std::string& stringsDir);
+    // A table holds about a hundred short lines; far more is not a string table.
+    static constexpr size_t MAX_TABLE_BYTES = 1 << 20;
     const std::vector<unsigned char>& bytes(int index) const; // byteAarray<index>
     bool loaded() const { return loaded_; }
 
-    // The lookup: decode the table, split at line feeds, and take the first line whose part
-    // before "|" starts with the key and holds it nowhere else; the value is what follows.
-    // Each call decodes the whole table afresh; nothing is cached.
+    // The lookup: take the first line whose part before "|" starts with the key and holds it
+    // nowhere else; the value is what follows. Tables never change, so each is decoded and
+    // split once, at load, instead of on every lookup.
     std::optional<std::string> lookup(int index, const std::string& key) const;
 
   private:
     std::vector<std::vector<unsigned char>> bytes_ =
         std::vector<std::vector<unsigned char>>(LANGUAGE_COUNT + 1);
+    std::vector<std::vector<std::string>> parts_ = std::vector<std::vector<std::string>>(LANGUAGE_COUNT + 1);
     bool loaded_ = false;
 };
 
+// A table's text split at line feeds, each line cut at its first "|": what the lookup reads.
+std::vector<std::string> tableParts(const std::string& text);
+std::optional<std::string> lookupInParts(const std::vector<std::string>& parts, const std::string& key);
 // The lookup on one decoded table's text, shared by the game and the tests.
 std::optional<std::string> lookupInText(const std::string& text, const std::string& key);
 

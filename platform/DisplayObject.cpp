@@ -303,10 +303,21 @@ std::optional<Point> DisplayObject::visibleCentre() const {
     return best ? best : std::optional<Point>(c);
 }
 
-void DisplayObject::addEventListener(EventType t, HandlerKey key, Handler fn) {
+void DisplayObject::addEventListener(EventType t, HandlerKey key, Handler fn,
+                                     std::weak_ptr<const DisplayObject> receiver) {
     for (auto& l : listeners_)
         if (l.type == t && l.key == key) return;
-    listeners_.push_back({t, std::move(key), std::make_shared<Handler>(std::move(fn))});
+    listeners_.push_back({t, std::move(key), std::make_shared<Handler>(std::move(fn)), std::move(receiver)});
+}
+
+void DisplayObject::removeListenersOf(const Owner& o) {
+    if (!o) return;
+    std::erase_if(listeners_, [&](const Listener& l) {
+        auto r = l.receiver.lock();
+        return r && r->owner() == o;
+    });
+    for (auto& c : children_)
+        c->removeListenersOf(o);
 }
 
 void DisplayObject::removeEventListener(EventType t, const HandlerKey& key) {

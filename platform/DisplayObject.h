@@ -134,7 +134,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual const std::vector<ArtPiece>* art() const { return nullptr; }
 
     // --- events
-    void addEventListener(EventType t, HandlerKey key, Handler fn);
+    // `receiver` is the display object whose method handles the event, when there is one:
+    // listeners are dropped with the owner group of their receiver (removeListenersOf).
+    void addEventListener(EventType t, HandlerKey key, Handler fn,
+                          std::weak_ptr<const DisplayObject> receiver = {});
     void removeEventListener(EventType t, const HandlerKey& key);
     bool hasEventListener(EventType t) const;
     size_t listenerCount(EventType t) const;
@@ -142,16 +145,22 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
         std::weak_ptr<DisplayObject> weak;
         if constexpr (std::is_base_of_v<DisplayObject, C>) weak = receiver->weak_from_this();
         bool tracked = !weak.expired();
-        addEventListener(t, HandlerKey::of(receiver, method), [receiver, method, weak, tracked](Event& e) {
-            if (tracked && weak.expired()) return;
-            (receiver->*method)(e);
-        });
+        addEventListener(
+            t, HandlerKey::of(receiver, method),
+            [receiver, method, weak, tracked](Event& e) {
+                if (tracked && weak.expired()) return;
+                (receiver->*method)(e);
+            },
+            weak);
     }
     template <class C> void off(EventType t, C* receiver, void (C::*method)(Event&)) {
         removeEventListener(t, HandlerKey::of(receiver, method));
     }
     // Runs this node's own listeners for the event (no bubbling).
     void fire(Event& e);
+    // Removes, here and in every descendant, the listeners whose receiver belongs to `o`: a
+    // dropped level's screen-wide handlers go with it.
+    void removeListenersOf(const Owner& o);
 
     // --- ownership of timers
     // The group that owns the timers this node starts; inherited from the parent at insertion.
@@ -191,6 +200,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
         EventType type;
         HandlerKey key;
         std::shared_ptr<Handler> fn;
+        std::weak_ptr<const DisplayObject> receiver;
     };
     std::vector<Listener> listeners_;
     static inline uint64_t s_changes = 1;

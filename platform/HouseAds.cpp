@@ -95,6 +95,12 @@ void HouseAdBridge::wireGames(MovieClip& ad) {
 
 void HouseAdBridge::closeTapped(Event&) { closeInterstitial(); }
 
+bool HouseAdBridge::closeOnBack() {
+    if (!overlay_) return false;
+    closeInterstitial();
+    return true;
+}
+
 void HouseAdBridge::closeInterstitial() {
     if (!overlay_) return;
     overlay_->removeFromParent();

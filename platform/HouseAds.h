@@ -31,6 +31,7 @@ class HouseAdBridge : public AdBridge {
     bool isInterstitialReady() override { return ready_; }
     void showInterstitial() override;
     void loadInterstitial(const std::string& unitId) override;
+    bool closeOnBack() override;
 
     // What is on display, for tests and the renderer; null when nothing is.
     std::shared_ptr<MovieClip> banner() const { return banner_; }

@@ -1,6 +1,7 @@
 #include "platform/JsonStore.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace fd {
@@ -15,7 +16,7 @@ namespace {
 class SalvagingReader : public nlohmann::json_sax<json> {
   public:
     json entries = json::object();
-    bool topIsObject = false;
+    bool topIsObject = false, tooDeep = false;
     std::string error;
 
     bool null() override { return put(nullptr); }
@@ -86,6 +87,12 @@ class SalvagingReader : public nlohmann::json_sax<json> {
         return true;
     }
     bool open(json container) {
+        // Printing or copying a value recurses once per level: a deeper one is damage.
+        if (open_.size() >= JsonStore::MAX_DEPTH) {
+            error = "values nested deeper than " + std::to_string(JsonStore::MAX_DEPTH) + " levels";
+            tooDeep = true;
+            return false;
+        }
         // Only the innermost container grows, so pointers to the outer ones stay valid.
         open_.push_back(slot(std::move(container)));
         keys_.emplace_back();
@@ -109,6 +116,22 @@ class SalvagingReader : public nlohmann::json_sax<json> {
     std::vector<std::string> keys_;
 };
 
+// How deeply a value nests, counted without recursion; stops counting past `limit`.
+size_t depthOf(const json& v, size_t limit) {
+    size_t deepest = 0;
+    std::vector<std::pair<const json*, size_t>> todo{{&v, 1}};
+    while (!todo.empty()) {
+        auto [j, d] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, d);
+        if (deepest > limit) return deepest;
+        for (const json& c : *j)
+            todo.push_back({&c, d + 1});
+    }
+    return deepest;
+}
+
 } // namespace
 
 bool JsonStore::has(const std::string& key) const { return data_.contains(key); }
@@ -119,11 +142,25 @@ std::optional<json> JsonStore::get(const std::string& key) const {
     return *it;
 }
 
-void JsonStore::set(const std::string& key, const json& value) { data_[key] = value; }
+void JsonStore::set(const std::string& key, const json& value) {
+    // The same bound as reading, so that what is saved can always be read back.
+    if (depthOf(value, MAX_DEPTH) > MAX_DEPTH) {
+        logWarn("store: the value for " + key + " nests deeper than " + std::to_string(MAX_DEPTH) +
+                " levels; not kept");
+        return;
+    }
+    data_[key] = value;
+}
 
 void JsonStore::load(const std::string& text, const std::string& where) {
     SalvagingReader reader;
     bool whole = json::sax_parse(text.begin(), text.end(), &reader);
+    if (reader.tooDeep) {
+        // No game file nests like that: the whole text is refused, not salvaged.
+        data_ = json::object();
+        logWarn("store " + where + " cannot be read (" + reader.error + "); starting from the defaults");
+        return;
+    }
     data_ = std::move(reader.entries);
     if (whole && reader.topIsObject) return;
     std::string why = reader.error.empty() ? "it holds no JSON object" : reader.error;

@@ -19,6 +19,10 @@ class JsonStore : public KeyValueStore {
 
     size_t size() const { return data_.size(); }
 
+    // Values nest at most this deep (objects and lists inside each other), in a text and in
+    // set(): a text nested deeper is refused whole, a deeper value is not kept.
+    static constexpr size_t MAX_DEPTH = 64;
+
   protected:
     // Replaces the entries with what `text` holds; `where` names the text in warnings.
     void load(const std::string& text, const std::string& where);

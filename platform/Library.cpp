@@ -18,6 +18,8 @@ namespace {
 
 // Far above any timeline of the game; a bigger count is a typo that would exhaust memory.
 constexpr long long MAX_FRAMES = 100000;
+// Far above any text or box on a 1280 by 768 screen; bigger ones break text layout and drawing.
+constexpr double MAX_TEXT_SIZE = 1000, MAX_BOX_SIDE = 20000;
 
 std::map<std::string, Library::Factory>& registry() {
     static std::map<std::string, Library::Factory> r;
@@ -83,7 +85,8 @@ TextFormat readFormat(const Ctx& c, const json& j) {
     f.align = str(c, j, "align", f.align);
     if (f.align != "left" && f.align != "center" && f.align != "right")
         c.fail("align", "expected left, center or right");
-    if (f.size <= 0) c.fail("size", "must be above 0");
+    if (!(f.size > 0 && f.size <= MAX_TEXT_SIZE))
+        c.fail("size", "must be above 0 and at most " + std::to_string(int(MAX_TEXT_SIZE)));
     return f;
 }
 
@@ -165,7 +168,9 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
         it.text = str(c, t, "text");
         it.width = num(c, t, "w", 0);
         it.height = num(c, t, "h", 0);
-        if (it.width <= 0 || it.height <= 0) c.fail("text", "a text field needs w and h above 0");
+        if (!(it.width > 0 && it.height > 0 && it.width <= MAX_BOX_SIDE && it.height <= MAX_BOX_SIDE))
+            c.fail("text",
+                   "a text field needs w and h above 0 and at most " + std::to_string(int(MAX_BOX_SIDE)));
         it.wrap = boolean(c, t, "wrap", false);
         it.format = readFormat(c, t);
     } else {
@@ -178,6 +183,9 @@ LibraryItem readItem(Ctx& c, const json& j, int frames) {
         it.checked = boolean(c, t, "checked", false);
         it.width = num(c, t, "w", 300);
         it.height = num(c, t, "box", 40);
+        if (!(it.width > 0 && it.height > 0 && it.width <= MAX_BOX_SIDE && it.height <= MAX_BOX_SIDE))
+            c.fail("checkbox",
+                   "a check box needs w and box above 0 and at most " + std::to_string(int(MAX_BOX_SIDE)));
         it.format = readFormat(c, t);
     }
     return it;

@@ -39,6 +39,14 @@ Runtime& Runtime::get() {
     return *g_current;
 }
 
+void Runtime::cancelOwner(const Owner& owner) {
+    if (!owner) return;
+    scheduler_->cancelOwner(owner);
+    tweens_->cancelOwner(owner);
+    stage_->removeListenersOf(owner);
+    if (auto* d = stage_->dragging(); d && d->owner() == owner) stage_->stopDrag();
+}
+
 bool Runtime::exists() { return g_current != nullptr; }
 
 } // namespace fd

@@ -29,6 +29,9 @@ class Runtime {
     Tweens& tweens() { return *tweens_; }
     const Owner& defaultOwner() const { return defaultOwner_; }
     Services& services() { return *services_; }
+    // Everything of an owner that could still act once it left the display: its steps,
+    // intervals and tweens, the listeners its objects hold on the display, and its drag.
+    void cancelOwner(const Owner& owner);
 
   private:
     std::unique_ptr<Scheduler> scheduler_;

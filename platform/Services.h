@@ -50,6 +50,9 @@ class AdBridge {
     virtual bool isInterstitialReady() = 0;
     virtual void showInterstitial() = 0;
     virtual void loadInterstitial(const std::string& unitId) = 0;
+    // The device back key while an interstitial is shown closes it, as a phone's back does;
+    // true when it did, so that the game does not take the key as well.
+    virtual bool closeOnBack() { return false; }
     // What the game asked of the bridge, for tests.
     int bannerRequests = 0, loadRequests = 0, shows = 0;
 };

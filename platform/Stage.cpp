@@ -68,7 +68,8 @@ void Stage::updateHover(Point p) {
     if (old.get() == now) return;
     Ptr keepNow = now->self();
     hover_ = keepNow;
-    if (old) dispatchPointer(EventType::PointerOut, old.get(), p);
+    // An object that left the display hears nothing more, not even the pointer leaving it.
+    if (old && old->onStage()) dispatchPointer(EventType::PointerOut, old.get(), p);
     dispatchPointer(EventType::PointerOver, keepNow.get(), p);
 }
 

@@ -48,9 +48,17 @@ void Mainclass::removeEventFun() {
 }
 
 void Mainclass::styleCheckBoxes() {
-    for (auto& obj : {getChildByName("box1"), getChildByName("box2"), getChildByName("box3")}) {
-        auto box = std::dynamic_pointer_cast<CheckBox>(obj);
+    // Their labels come from the string tables like every other text; a missing key keeps the
+    // layout's own label.
+    static const char* const keys[] = {
+        "IDS_TR_ALL_DOORS_OPENED=", "IDS_TR_ALL_KEYS_FOUND=", "IDS_TR_BETTER_SCORE="};
+    for (int i = 0; i < 3; ++i) {
+        auto box = child<CheckBox>("box" + std::to_string(i + 1));
         if (!box) continue;
+        if (auto text = tables.lookup(strloc, keys[i])) {
+            box->label = *text;
+            box->language = textLanguage();
+        }
         TextFormat f = box->labelFormat();
         f.size = 35;
         f.color = 0xFFFFFF;

@@ -250,12 +250,16 @@ void Mainclass::leaveGameScreen() {
 void Mainclass::dropLevel() {
     cancelStartTimer();
     if (!levelOwner_) return;
+    // No count runs on over other screens (the level may have started its own under the
+    // options panel, or be left mid-play), or the next completion would record those seconds.
+    for (int n = 1; n <= 7; ++n)
+        stopTimeCount(n);
     auto& rt = Runtime::get();
-    rt.scheduler().cancelOwner(levelOwner_);
-    rt.tweens().cancelOwner(levelOwner_);
-    levelOwner_.reset();
-    if (auto* st = bgClip ? bgClip->stage() : nullptr)
+    if (auto* st = bgClip ? &rt.stage() : nullptr)
         if (st->dragging() && bgClip->contains(st->dragging())) st->stopDrag();
+    rt.cancelOwner(levelOwner_);
+    levelOwner_.reset();
+    bgClip.reset();
 }
 
 // --- music, activation and the back key
@@ -277,6 +281,9 @@ void Mainclass::onDeactivate(Event&) {
 
 void Mainclass::handleKeys(Event& e) {
     if (e.keyCode != KEY_BACK) return;
+    e.preventDefault();
+    // A full-screen ad takes the back key first, as it would on a phone.
+    if (auto* ads = services().ads.get(); ads && ads->closeOnBack()) return;
     auto panel = getChildByName("gamesClose_mc");
     if (panel) {
         // A press while the panel fades out brings it back for good.
@@ -286,11 +293,16 @@ void Mainclass::handleKeys(Event& e) {
         panel->setPosition(631, 384);
         wireButton(panel->getChildByName("yes_btn"), EventType::PointerDown, &Mainclass::yesFunclose1);
         wireButton(panel->getChildByName("no_btn"), EventType::PointerDown, &Mainclass::noFunclose1);
+        // Modal: its veil takes every tap, and none goes on to the screen-wide listeners.
+        for (EventType t :
+             {EventType::PointerDown, EventType::PointerUp, EventType::Click, EventType::PointerMove})
+            panel->on(t, this, &Mainclass::holdUnderQuitPanel);
     } else {
         logError("shell: no quit confirmation panel 'gamesClose_mc' on this screen");
     }
-    e.preventDefault();
 }
+
+void Mainclass::holdUnderQuitPanel(Event& e) { e.stopPropagation(); }
 
 void Mainclass::yesFunclose1(Event&) {
     if (auto* snd = services().sound.get()) snd->stopAll();

@@ -20,10 +20,23 @@ ShellContract* ShellContract::of(const DisplayObject* obj) {
     return g_shell;
 }
 
+void ShellContract::leaveLevelAfter(const DisplayObject* level, double ms, const std::string& label) {
+    // Held weakly: a level dropped meanwhile must neither be kept alive nor be mistaken for a
+    // new one that happens to live at the same address.
+    std::weak_ptr<const DisplayObject> weak;
+    if (level) weak = level->weak_from_this();
+    Runtime::get().scheduler().setTimeout(shellOwner(), ms, [this, weak, label] {
+        auto l = weak.lock();
+        if (!l || bgClip.get() != l.get() || !l->onStage()) return;
+        gotoScreen(label);
+    });
+}
+
 void ShellContract::startTimeCount(int n) {
     if (n < 1 || n > 7) return;
     auto& sched = Runtime::get().scheduler();
     sched.clear(tId[n]);
+    if (timeCountHeld()) return;
     tId[n] = sched.setInterval(shellOwner(), 1000, [this, n] { timerFunc(n); });
 }
 

@@ -30,6 +30,9 @@ class ShellContract {
     virtual void interAdFun() = 0;
     // Moves the shell timeline to a screen: "escapepage", "scorepage", "levelpage".
     virtual void gotoScreen(const std::string& label) = 0;
+    // Moves the shell to `label` after `ms` milliseconds (a shell-owned step), only if the
+    // game screen still hosts `level` then; otherwise nothing happens.
+    void leaveLevelAfter(const DisplayObject* level, double ms, const std::string& label);
     // The options button and the cover over it, on the game screen.
     virtual DisplayObject::Ptr options() const = 0;
     virtual DisplayObject::Ptr ophide() const = 0;
@@ -45,7 +48,8 @@ class ShellContract {
     virtual const Owner& shellOwner() const = 0;
 
     // Starts level n's 1000 ms time count into tId[n]; an interval already running for the
-    // level is cancelled first, so none is ever lost uncancelled.
+    // level is cancelled first, so none is ever lost uncancelled. While the options panel
+    // pauses the game nothing starts: closing the panel starts the count.
     void startTimeCount(int n);
     void stopTimeCount(int n);
 
@@ -56,6 +60,8 @@ class ShellContract {
 
   protected:
     ShellContract();
+    // While true (the game is paused), a count asked for is not started: the pause's end starts it.
+    virtual bool timeCountHeld() const { return false; }
 };
 
 } // namespace fd

@@ -58,7 +58,10 @@ std::string familyList(const std::string& font) {
     return fam;
 }
 
+uint64_t g_layouts = 0;
+
 TextExtents layAt(PangoLayout* l, const TextBox& s, double size) {
+    ++g_layouts;
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, familyList(s.format.font).c_str());
     pango_font_description_set_weight(d, s.format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -80,6 +83,7 @@ FittedText fitText(const TextBox& s) {
 
     // Bytes that are not UTF-8 show as replacement marks instead of upsetting the layout.
     gchar* valid = g_utf8_make_valid(s.text.c_str(), gssize(s.text.size()));
+    if (g_utf8_strlen(valid, -1) > MAX_TEXT_CHARS) *g_utf8_offset_to_pointer(valid, MAX_TEXT_CHARS) = '\0';
     PangoLayout* l = pango_layout_new(context());
     out.layout.reset(l, [](PangoLayout* p) { g_object_unref(p); });
     pango_layout_set_text(l, valid, -1);
@@ -96,22 +100,23 @@ FittedText fitText(const TextBox& s) {
                            : s.format.align == "right" ? PANGO_ALIGN_RIGHT
                                                        : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(l, align);
-    if (s.wrap && s.bounded()) {
-        pango_layout_set_width(l, int(std::min(s.boxW, 1e6) * PANGO_SCALE));
-        pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    } else {
-        pango_layout_set_width(l, -1);
-    }
-
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    const int wrapWidth = int(std::min(s.boxW, 1e6) * PANGO_SCALE);
     TextExtents e;
+    bool wrapped = false;
     out.size = fitTextSize(
-        s, [&](double size) { return layAt(l, s, size); }, e);
+        s,
+        [&](double size, bool wrap) {
+            pango_layout_set_width(l, wrap ? wrapWidth : -1);
+            return layAt(l, s, size);
+        },
+        e, wrapped);
     out.width = e.w;
     out.height = e.h;
     out.fits = s.bounded() && textInside(e, s);
     out.unknownGlyphs = pango_layout_get_unknown_glyphs_count(l);
     PangoLayoutLine* first = pango_layout_get_line_readonly(l, 0);
-    Point o = textOrigin(s, e, first && first->resolved_dir == PANGO_DIRECTION_RTL);
+    Point o = textOrigin(s, e, first && first->resolved_dir == PANGO_DIRECTION_RTL, wrapped);
     out.originX = o.x;
     out.originY = o.y;
     return out;
@@ -127,6 +132,8 @@ void showFitted(cairo_t* cr, const FittedText& f) {
 namespace {
 TextMeasure measureOf(const FittedText& f) { return {f.width, f.height, f.unknownGlyphs, f.size, f.fits}; }
 } // namespace
+
+uint64_t textLayouts() { return g_layouts; }
 
 TextMeasure measureText(const TextField& field) { return measureOf(fitText(textBoxOf(field))); }
 TextMeasure measureCheckBoxLabel(const CheckBox& box) { return measureOf(fitText(checkBoxLabelBox(box))); }

@@ -2,6 +2,7 @@
 // Text layout shared by drawing and measuring, so that a measured fit is what the player sees.
 #include "platform/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,11 @@ struct FittedText {
 };
 
 // Lays the text out in its box: aligned, vertically centred, shrunk until it fits if asked.
+// Costs a handful of layouts whatever the text; one that fits at no size shows on one line,
+// cut off at its box.
 FittedText fitText(const TextBox& box);
+// Layouts made so far (each a full shaping of a text), for tests and benchmarks.
+uint64_t textLayouts();
 // Draws a fitted text with the current source colour, in box coordinates.
 void showFitted(cairo_t* cr, const FittedText& f);
 

@@ -498,6 +498,14 @@ void Renderer::draw(Stage& stage, const Library& library) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        // A surface in an error state draws nothing ever again: start the next frame on a new one.
+        logError(std::string("the drawing surface failed: ") +
+                 cairo_status_to_string(cairo_surface_status(surface_)));
+        cairo_surface_destroy(surface_);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        sizeChanged_ = true;
+    }
     im.sweepTexts();
     im.evict();
 }

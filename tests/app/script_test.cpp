@@ -147,6 +147,9 @@ TEST_F(ScriptGameTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
          "test.script:5: expected store selectCnt 4, found 5"},
         {TO_ZOOM3 + "tap save_btn\nexpect store selectCnt absent", 1,
          "test.script:5: expected store selectCnt absent, found 5"},
+        // a text found is quoted, so a stored "absent" never reads as no value
+        {TO_ZOOM3 + "tap save_btn\nexpect store loc1 absent", 1,
+         "test.script:5: expected store loc1 absent, found \"English\""},
         {TO_ZOOM3 + "tap save_btn\nexpect store loc1 english", 1,
          "test.script:5: expected store loc1 english, found \"English\""},
         {TO_ZOOM3 + "tap save_btn\nexpect store loc1 \"absent\"", 1,

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
+#include "platform/Text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,10 @@ std::vector<Use> codeUses() {
          std::regex(R"re((?:getChildByName|findDescendant|child<[^>]*>)\(\s*"([^"]+)"\s*[),])re")},
         {"label",
          std::regex(R"re((?:gotoAndStop|gotoAndPlay|gotoScreen|addFrameScript)\(\s*"([^"]+)"\s*[),])re")},
+        // Dotted paths from a level down (level 1's find, toFrame, wire): each part is an instance.
+        {"path",
+         std::regex(
+             R"re((?:\bfind|findClip|toFrame|wire|wirePickup|control|pickup)\(\s*"([^"]+)"\s*[),])re")},
         {"symbol",
          std::regex(
              R"re((?:\bcreate|createAs<[^>]*>|instantiateClip|registerClass)\(\s*"([^"]+)"\s*[),])re")},
@@ -58,8 +63,10 @@ std::vector<Use> codeUses() {
             ss << in.rdbuf();
             std::string text = ss.str();
             for (auto& [what, re] : patterns)
-                for (std::sregex_iterator m(text.begin(), text.end(), re), end; m != end; ++m)
-                    uses.push_back({e.path().filename().string(), what, (*m)[1]});
+                // Paths are checked in the levels' own code, whose content is all there.
+                if (std::string(what) != "path" || std::string(dir) == "levels")
+                    for (std::sregex_iterator m(text.begin(), text.end(), re), end; m != end; ++m)
+                        uses.push_back({e.path().filename().string(), what, (*m)[1]});
         }
     }
     return uses;
@@ -72,6 +79,12 @@ TEST(LibraryNames, EveryLiteralNameTheCodeAsksForExists) {
     Game game({});
     Names n = libraryNames(game.runtime().library());
     for (auto& u : codeUses()) {
+        if (u.what == "path") {
+            for (auto& part : splitOn(u.name, '.'))
+                EXPECT_TRUE(n.instances.count(part)) << u.file << " asks for '" << u.name << "', whose part '"
+                                                     << part << "' no library symbol has";
+            continue;
+        }
         const auto& set = u.what == "instance" ? n.instances : u.what == "label" ? n.labels : n.symbols;
         EXPECT_TRUE(set.count(u.name))
             << u.file << " asks for " << u.what << " '" << u.name << "', which no library symbol has";

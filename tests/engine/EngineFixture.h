@@ -3,6 +3,7 @@
 // through hit testing on the virtual clock, hosted by a stand-in shell that records what the
 // level asks of it. Level 7 is a number no real level takes, so the real levels' libraries load
 // beside the fixture; it uses the shell's spare timer slot 7.
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
 #include "platform/Library.h"
@@ -89,6 +90,45 @@ class OrderClip : public SceneClip {
     }
 };
 
+// Target 15: 300, 1500 and 300 ms under one blocker, the last step back to "zoom4".
+class DelaysClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj15");
+            restore({{"use15", 4}});
+        });
+        addFrameScript(2, [this] {
+            animate({.last = 4, .delays = {300, 1500, 300}, .trailing = [this] { showScene("zoom4"); }});
+        });
+    }
+};
+
+// Target 16 takes two items by "its next frame" rules: frame 2 steps to 3 (open16, the
+// target again), frame 4 steps through 5 to 6 (open17). No blocker: the target stays live.
+class ChainClip : public SceneClip {
+  public:
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj16");
+            restore({{"open16", 3}, {"open17", 6}});
+        });
+        addFrameScript(2, [this] { animate(3, Blocker::Off); });
+        addFrameScript(3, [this] {
+            stop();
+            setFlag("open16");
+            target("hitstobj16");
+        });
+        addFrameScript(4, [this] { animate(6, Blocker::Off); });
+        addFrameScript(6, [this] {
+            stop();
+            setFlag("open17");
+        });
+    }
+};
+
 // The exit: frame 2 starts the hand-off.
 class DoorClip : public SceneClip {
   public:
@@ -171,6 +211,16 @@ inline LevelConstants fixtureConstants() {
     return k;
 }
 
+// The dial puzzle of zoom90: solution 2, 3, 1 while item 3's picture obj3 shows frame 2 (panel
+// 3's zs1 sets it); it sets open1, removes item 3 and moves the level to zoom8.
+inline DialPuzzle::Config dialsConfig() {
+    return {.dials = {{"s1", 3, 2}, {"s2", 3, 3}, {"s3", 4, 1}},
+            .condition = frameIs("storagedevice.stobj3.obj3", 2),
+            .flag = "open1",
+            .solved = [](LevelBase& l) { l.removeItem(3); },
+            .move = [](DialPuzzle& p) { p.showScene("zoom8"); }};
+}
+
 class TestLevel : public LevelBase {
   public:
     TestLevel() : LevelBase(fixtureConstants()) {}
@@ -229,6 +279,14 @@ class TestLevel : public LevelBase {
              .host = "panel2.objj",
              .move = M::ToFrame,
              .frame = 2},
+            {.items = {29},
+             .target = 15,
+             .setFlag = "use15",
+             .host = "place15",
+             .move = M::ToFrame,
+             .frame = 2},
+            {.items = {31}, .target = 16, .host = "place16", .move = M::NextFrame},
+            {.items = {32}, .target = 16, .host = "place16", .move = M::NextFrame},
             {.items = {28}, .target = 11, .setFlag = "use11", .host = "door", .move = M::ToFrame, .frame = 2},
         };
         addFrameScript("bg1", [this] { mainViewEntry(); });
@@ -266,6 +324,9 @@ class EngineTest : public GameTest {
         scope("EFxPair6", [] { return std::make_shared<PairClip>(6); });
         scope("EFxTimed", [] { return std::make_shared<TimedClip>(); });
         scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
+        scope("EFxDelays", [] { return std::make_shared<DelaysClip>(); });
+        scope("EFxChain", [] { return std::make_shared<ChainClip>(); });
+        scope("EFxDials", [] { return std::make_shared<DialPuzzle>(dialsConfig()); });
         scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
         scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
         scope("EFxPanelAnim", [] { return std::make_shared<PanelAnimClip>(); });

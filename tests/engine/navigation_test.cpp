@@ -120,3 +120,29 @@ TEST_F(EngineTest, TheExitHandsOverOnceAfterTheDelay) {
     EXPECT_EQ(ticks(), stopped) << "the level timer stopped at the hand-off";
     EXPECT_EQ(fake->screens.size(), 1u);
 }
+
+// A screen left while the hand-off waits, and the level picked again, stays as the player chose:
+// the hand-off belongs to the level object that asked for it.
+TEST_F(EngineTest, TheHandOffLapsesWhenItsLevelIsNoLongerHosted) {
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the level picked again" : "the level select");
+        if (again) SetUp(); // a fresh run
+        pickUp({28});
+        tap("hit1");
+        select(28);
+        tap("door.hitstobj11");
+        wait(1600); // tweeningFunc has asked for the completion screen
+        ASSERT_EQ(fake->scores[7], 1);
+        fake->gotoScreen("levelpage"); // the level's countdown ran out meanwhile
+        if (again) {
+            fake->gotoScreen("addlevel");
+            wait(20);
+        }
+        wait(1000);
+        EXPECT_EQ(drv->screen(), again ? "addlevel" : "levelpage");
+        if (again) {
+            EXPECT_NE(fake->bgClip.get(), level) << "a fresh level";
+            EXPECT_TRUE(fake->bgClip && fake->bgClip->onStage());
+        }
+    }
+}

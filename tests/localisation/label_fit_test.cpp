@@ -3,9 +3,11 @@
 #include "localisation/LabelClip.h"
 #include "localisation/StringTables.h"
 #include "platform/Library.h"
+#include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/TextField.h"
 #include "shell/shell_support.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <map>
@@ -133,6 +135,9 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         tap("nextbtnn1");
         wait(1);
         checkScreen("the final screen");
+        if (shotLanguages.count(lang)) {
+            EXPECT_TRUE(renderStageToPng(game->stage(), (shots / ("final_" + lang + ".png")).string()));
+        }
         tap("Again_btn");
         wait(1);
     }
@@ -144,4 +149,34 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
     for (const auto& e : LabelClip::entries())
         EXPECT_GT(labelsSeen[e.symbol], 0) << e.symbol << " is on no screen";
     RecordProperty("fieldsMeasured", fieldsMeasured);
+}
+
+TEST_F(LabelFitTest, ALabelThatIsOneLongWordCostsNoMoreLayoutsThanAShortOne) {
+    // Once 10,000 letters took 5 s to fit and 100,000 almost two minutes.
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(storeDir) / "assets";
+    fs::create_directories(assets / "strings");
+    for (const char* part : {"art", "library", "sound", "config.json"})
+        fs::create_symlink(fs::absolute(defaultAssetDir()) / part, assets / part);
+    auto layoutsToTitle = [&](const std::string& play) {
+        for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
+            std::string name = std::string(languageInfo(i).table) + ".txt";
+            fs::copy_file(fs::path(defaultAssetDir()) / "strings" / name, assets / "strings" / name,
+                          fs::copy_options::overwrite_existing);
+        }
+        std::string en = testfiles::readText((assets / "strings" / "Mainclass_EN.txt").string());
+        testfiles::writeText((assets / "strings" / "Mainclass_EN.txt").string(),
+                             "IDS_TR_PLAY=" + play + "\n" + en);
+        GameOptions opt;
+        opt.assetDir = assets.string();
+        uint64_t before = textLayouts();
+        bootToTitle(opt);
+        Renderer r;
+        r.draw(game->stage(), game->runtime().library());
+        EXPECT_EQ(textOf("play_btn.txt").size(), play.size());
+        return textLayouts() - before;
+    };
+    uint64_t usual = layoutsToTitle("play");
+    uint64_t word = layoutsToTitle(std::string(100000, 'p'));
+    EXPECT_LE(word, usual + 12) << "layouts to the title with a short and with a long play label: " << usual;
 }

@@ -139,3 +139,34 @@ TEST_F(LanguageGameTest, TheSoundToggleShowsSoundOffThenSoundOnInTheCurrentLangu
     wait(1);
     EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "couper le son");
 }
+
+// The final screen's check boxes speak the chosen language too, shaped in it.
+TEST_F(LanguageGameTest, TheFinalScreensCheckBoxesShowTheirLabelsInTheChosenLanguage) {
+    struct Case {
+        const char* row;
+        const char* bcp47;
+        const char* labels[3];
+    };
+    const Case cases[] = {
+        {"lb1", "en", {"All five doors opened", "Every hidden key found", "Play again for a better score"}},
+        {"lb3",
+         "ru",
+         {"Все пять дверей открыты", "Все спрятанные ключи найдены", "Сыграйте снова ради лучшего счёта"}},
+        {"lb7",
+         "ja",
+         {"5つの扉をすべて開けた", "隠された鍵をすべて見つけた", "もう一度遊んでスコアを伸ばそう"}},
+    };
+    bootToTitle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bcp47);
+        pick(c.row);
+        shell().gotoScreen("compage");
+        for (int i = 0; i < 3; ++i) {
+            auto box = find<CheckBox>("box" + std::to_string(i + 1));
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->label.get(), c.labels[i]);
+            EXPECT_EQ(box->language.get(), c.bcp47);
+        }
+        tap("Again_btn");
+    }
+}

@@ -4,10 +4,13 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace fd;
@@ -66,12 +69,28 @@ std::string table(int i) { return languageInfo(i).table; }
 
 // Every key the game asks for.
 std::vector<std::string> askedKeys() {
-    std::vector<std::string> k = {
-        "IDS_TR_PLAY=",        "IDS_TR_Title=",         "IDS_TR_ARE_YOU_SURE=",  "IDS_TR_YES=",
-        "IDS_TR_NO=",          "IDS_TR_MORE_GAMES=",    "IDS_TR_NEXT=",          "IDS_TR_OPTION=",
-        "IDS_TR_MENU=",        "IDS_TR_LEVEL_SELECT=",  "IDS_TR_WALKTHROUGH=",   "IDS_TR_SOUND_OFF=",
-        "IDS_TR_SOUND_ON=",    "IDS_TR_OVER_ALL_TIME=", "IDS_TR_GAME_SCORE=",    "IDS_TR_LEVEL_SCORE=",
-        "IDS_TR_COMING_SOON=", "IDS_TR_REPLAY=",        "IDS_TR_CONGRATULATION="};
+    std::vector<std::string> k = {"IDS_TR_PLAY=",
+                                  "IDS_TR_Title=",
+                                  "IDS_TR_ARE_YOU_SURE=",
+                                  "IDS_TR_YES=",
+                                  "IDS_TR_NO=",
+                                  "IDS_TR_MORE_GAMES=",
+                                  "IDS_TR_NEXT=",
+                                  "IDS_TR_OPTION=",
+                                  "IDS_TR_MENU=",
+                                  "IDS_TR_LEVEL_SELECT=",
+                                  "IDS_TR_WALKTHROUGH=",
+                                  "IDS_TR_SOUND_OFF=",
+                                  "IDS_TR_SOUND_ON=",
+                                  "IDS_TR_OVER_ALL_TIME=",
+                                  "IDS_TR_GAME_SCORE=",
+                                  "IDS_TR_LEVEL_SCORE=",
+                                  "IDS_TR_COMING_SOON=",
+                                  "IDS_TR_REPLAY=",
+                                  "IDS_TR_CONGRATULATION=",
+                                  "IDS_TR_ALL_DOORS_OPENED=",
+                                  "IDS_TR_ALL_KEYS_FOUND=",
+                                  "IDS_TR_BETTER_SCORE="};
     for (int i = 1; i <= 8; ++i)
         k.push_back("IDS_TR_LEVEL_" + std::to_string(i) + "=");
     for (int i = 1; i <= 5; ++i)
@@ -84,7 +103,7 @@ std::vector<std::string> askedKeys() {
 TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
     const Parsed en = parse(shipped().bytes(1));
     const std::set<std::string> enKeys(en.keys.begin(), en.keys.end());
-    ASSERT_EQ(enKeys.size(), 93u) << "the English table is the reference";
+    ASSERT_EQ(enKeys.size(), 96u) << "the English table is the reference";
 
     // Tables that list a key more than once: the repeated keys.
     const std::map<std::string, std::set<std::string>> repeats = {
@@ -108,7 +127,7 @@ TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
         const std::set<std::string> keys(p.keys.begin(), p.keys.end());
         for (const auto& k : enKeys)
             EXPECT_TRUE(keys.count(k)) << "lacks " << k;
-        EXPECT_LE(keys.size(), 95u) << "a few tables hold an extra key or so, no more";
+        EXPECT_LE(keys.size(), 98u) << "a few tables hold an extra key or so, no more";
 
         bool nextFirst = table(i) == "Mainclass_IT" || table(i) == "Mainclass_JP";
         ASSERT_FALSE(p.keys.empty());
@@ -205,4 +224,31 @@ TEST(StringTables, ShippedTablesAnswerTheTrickyKeys) {
         bool nextFirst = table(i) == "Mainclass_IT" || table(i) == "Mainclass_JP";
         EXPECT_TRUE(shipped().lookup(i, nextFirst ? "IDS_TR_NEXT=" : "IDS_TR_PLAY=")) << table(i);
     }
+}
+
+TEST(StringTables, ATableTooBigIsRefusedAndTheOthersStillAnswer) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("fivedoors-tables-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+        fs::copy_file(defaultAssetDir() + "/strings/" + table(i) + ".txt", dir / (table(i) + ".txt"),
+                      fs::copy_options::overwrite_existing);
+    // Once 50 MB took seconds and 176 MB to reach the title, decoded again on every lookup.
+    {
+        std::ofstream big(dir / "Mainclass_SP.txt", std::ios::binary | std::ios::trunc);
+        big << "IDS_TR_PLAY=jugar\n" << std::string(StringTables::MAX_TABLE_BYTES, 'x') << "\n";
+    }
+    std::vector<std::string> errors;
+    setLogSink([&](const std::string& level, const std::string& msg) {
+        if (level == "error") errors.push_back(msg);
+    });
+    StringTables t;
+    t.load(dir.string());
+    setLogSink({});
+    fs::remove_all(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Mainclass_SP"), std::string::npos) << errors[0];
+    EXPECT_EQ(t.lookup(12, "IDS_TR_PLAY="), std::nullopt);
+    EXPECT_EQ(t.lookup(1, "IDS_TR_PLAY="), "play");
+    EXPECT_EQ(t.lookup(3, "IDS_TR_PLAY="), "играть");
 }

@@ -38,6 +38,13 @@ TEST(LibraryErrors, NameTheFileTheSymbolAndTheField) {
          "symbol 'B': item 'a': field 'symbol': symbols contain each other: A > B > A"},
         {R"({"symbols": {"A": {"frames": 4000000000}}})",
          "field 'frames': expected a whole number of frames, 1 to"},
+        // Sizes that once passed and broke text layout and drawing.
+        {R"({"symbols": {"A": {"items": [{"name": "t", "text": {"w": 10, "h": 10, "size": 1e7}}]}}})",
+         "item 't': field 'size': must be above 0 and at most 1000"},
+        {R"({"symbols": {"A": {"items": [{"name": "t", "text": {"w": 1e9, "h": 10}}]}}})",
+         "item 't': field 'text': a text field needs w and h above 0 and at most 20000"},
+        {R"({"symbols": {"A": {"items": [{"name": "c", "checkbox": {"box": -1}}]}}})",
+         "item 'c': field 'checkbox': a check box needs w and box above 0"},
     };
     for (auto& c : cases) {
         std::string err = loadError(c.json);

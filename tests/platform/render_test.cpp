@@ -1,4 +1,5 @@
 #include "localisation/StringTables.h"
+#include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/Shape.h"
 #include "support/PlatformFixture.h"
@@ -534,4 +535,39 @@ TEST_F(RenderTest, ShowcaseScreenshot) {
     Rgb sky = rgbOf(at(640, 20));
     EXPECT_GT(sky.b, sky.r);           // the night sky of the art
     EXPECT_GT(whitish(), plain + 300); // the white glow round the key
+}
+
+TEST_F(RenderTest, AbsurdTextCostsAFewLayoutsAndNeverBreaksDrawing) {
+    // Each once stalled the start for seconds or left the drawing surface in an error state.
+    const std::string word(100000, 'w');
+    struct Case {
+        const char* what;
+        std::string text;
+        double size, w, h;
+        bool wrap;
+    } cases[] = {
+        {"one long word on one line", word, 30, 300, 50, false},
+        {"one long word wrapped", word, 30, 300, 50, true},
+        {"one long word wrapped in a screen-wide box", word, 30, 1200, 700, true},
+        {"a font size of ten million", "Five Doors", 1e7, 300, 50, false},
+        {"a box a billion wide", "Five Doors", 30, 1e9, 1e9, true},
+    };
+    auto pictureShown = [&] { return at(640, 384) != 0; };
+    auto back = rt.library().create("Night");
+    rt.stage().addChild(back);
+    draw();
+    ASSERT_TRUE(pictureShown());
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = text(c.text, 100, 100, c.w, c.h, "center", c.size);
+        t->wrap = c.wrap;
+        uint64_t before = textLayouts();
+        measureText(*t);
+        EXPECT_LE(textLayouts() - before, 12u) << "layouts to fit the text";
+        draw();
+        EXPECT_LE(textLayouts() - before, 24u) << "layouts to fit and draw the text";
+        t->removeFromParent();
+        draw();
+        EXPECT_TRUE(pictureShown()) << "the renderer draws on after the text";
+    }
 }

@@ -2,17 +2,43 @@
 #include "platform/Log.h"
 #include "support/TestFiles.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace fd;
 using testfiles::readText;
 using testfiles::writeText;
 using json = nlohmann::json;
 namespace fs = std::filesystem;
+
+namespace {
+
+// Started again as the writer of the kill test, the test program saves without end: every save
+// holds one generation number in all its keys, with padding so a write takes a while.
+const bool g_writerSide = [] {
+    const char* dir = std::getenv("FD_STORE_WRITER");
+    if (!dir) return false;
+    setLogQuiet(true);
+    FileStore s(dir, "Keydra");
+    long gen = s.get("k0") ? s.get("k0")->get<long>() : 0;
+    for (;;) {
+        ++gen;
+        for (int k = 0; k < 8; ++k)
+            s.set("k" + std::to_string(k), gen);
+        s.set("pad", std::string(size_t(20000 + gen % 50000), char('a' + gen % 26)));
+        s.flush();
+    }
+}();
+
+} // namespace
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -179,4 +205,69 @@ TEST_F(StoreTest, AStoreNameCannotLeaveItsFolder) {
     ASSERT_TRUE(s->flush());
     EXPECT_TRUE(fs::exists(dir + "/_._escape.json"));
     EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "escape.json"));
+}
+
+TEST_F(StoreTest, AFileNestedTooDeepIsRefusedAndNothingRecursesWithoutBound) {
+    // 100,000 levels in 200 kB, under the size limit: printing or copying such a value would
+    // overflow the stack.
+    const size_t deep = 100000;
+    writeText(file(),
+              "{\"strloc\": 3, \"selectCnt\": " + std::string(deep, '[') + std::string(deep, ']') + "}");
+    auto s = open();
+    EXPECT_EQ(s->size(), 0u) << "a file that deep is refused whole";
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("nested deeper"), std::string::npos) << warnings.back();
+
+    // Values up to the bound are kept and read back; a deeper one is never kept, so a save
+    // always reads back.
+    auto nest = [](size_t levels) {
+        json v = 1;
+        for (size_t i = 0; i < levels; ++i)
+            v = json::array({std::move(v)});
+        return v;
+    };
+    warnings.clear();
+    s->set("ok", nest(FileStore::MAX_DEPTH));
+    s->set("deep", nest(FileStore::MAX_DEPTH + 1));
+    s->set("selectCnt", 5);
+    EXPECT_TRUE(s->has("ok"));
+    EXPECT_FALSE(s->has("deep"));
+    EXPECT_EQ(warnings.size(), 1u);
+    ASSERT_TRUE(s->flush());
+    auto again = open();
+    EXPECT_EQ(again->get("ok"), nest(FileStore::MAX_DEPTH));
+    EXPECT_EQ(again->get("selectCnt"), json(5));
+}
+
+TEST_F(StoreTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
+    std::mt19937 rng(12345);
+    long last = 0;
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            // A fresh program: a forked copy of one with threads may hang.
+            setenv("FD_STORE_WRITER", dir.c_str(), 1);
+            execl("/proc/self/exe", "fivedoors_tests", (char*)nullptr);
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(5000 + rng() % 40000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+
+        warnings.clear();
+        auto s = open();
+        if (!s->has("k0")) continue; // killed before its first save
+        for (auto& w : warnings)
+            EXPECT_NE(w.find("unfinished save"), std::string::npos) << "round " << round << ": " << w;
+        long gen = s->get("k0")->get<long>();
+        EXPECT_GE(gen, last) << "a save went back in time";
+        last = gen;
+        for (int k = 1; k < 8; ++k)
+            EXPECT_EQ(s->get("k" + std::to_string(k)), json(gen)) << "round " << round;
+        EXPECT_EQ(s->get("pad"), json(std::string(size_t(20000 + gen % 50000), char('a' + gen % 26))));
+    }
+    EXPECT_GT(last, 0) << "no save was ever completed";
 }

@@ -219,13 +219,23 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
         reap(child, 0);
         FAIL() << "the window did not appear; log:\n" << readText(log);
     }
+    size_t from = 0; // what the log held before the checks began
     auto arrived = [&](const std::string& line) {
-        return waitFor([&] { return readText(log).find(line) != std::string::npos; }, 5000);
+        return waitFor([&] { return readText(log).find(line, from) != std::string::npos; }, 5000);
     };
     auto click = [&](int wx, int wy) {
         run(xdo + "mousemove --window " + wid + " " + std::to_string(wx) + " " + std::to_string(wy) +
             " click 1");
     };
+    // A window is mapped before it takes button presses (under load the first press was lost
+    // while moves arrived): knock in a corner until a press arrives, then check.
+    bool ready = false;
+    for (int i = 0; i < 100 && !ready; ++i) {
+        click(5, 5);
+        ready = waitFor([&] { return readText(log).find("stage-down 10.0 10.0") != std::string::npos; }, 200);
+    }
+    ASSERT_TRUE(ready) << "the window never took a press; log:\n" << readText(log);
+    from = readText(log).size();
 
     // 640x384 is half the design area on both axes.
     click(320, 192);

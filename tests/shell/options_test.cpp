@@ -43,7 +43,7 @@ class StandInLevel : public MovieClip, public PausableLevel {
         if (auto o = s->options()) o->hide();
         int n = s->lev;
         s->stopTimeCount(n);
-        Runtime::get().scheduler().setTimeout(s->shellOwner(), 500, [s] { s->gotoScreen("escapepage"); });
+        s->leaveLevelAfter(this, 500, "escapepage");
         s->scoreFunc(n);
         s->incFunc();
     }
@@ -336,4 +336,66 @@ TEST_F(OptionsTest, WithoutItsPanelTheOptionsButtonNeitherCoversNorPausesTheLeve
     wait(2000);
     EXPECT_EQ(count(), 3) << "the level plays on";
     EXPECT_EQ(drv->tap("options"), "") << "the button stays free";
+}
+
+// The hand-off moves the shell only while the game screen still hosts the level that asked:
+// whatever the player chose in those 500 ms stays.
+TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
+    struct Case {
+        const char* name;
+        const char* leaveBy; // a button of the open panel, or none
+        const char* pick;    // a level button tapped then, "stand-in" for the same level, or none
+        const char* screen;  // where the player is 600 ms after the hand-off was asked
+    };
+    const Case cases[] = {
+        {"stays in the level", nullptr, nullptr, "escapepage"},
+        {"to the level select", "optionsPanel.levelSelectBtn", nullptr, "levelpage"},
+        {"to the title", "optionsPanel.menuBtn", nullptr, "playPage"},
+        {"the same level again", "optionsPanel.levelSelectBtn", "stand-in", "addlevel"},
+        {"another level", "optionsPanel.levelSelectBtn", "levl4", "addlevel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bootToTitle(fixtureOptions());
+        StandInLevel::endAfterMs = 1000; // the ending runs under the open panel
+        playStandIn();
+        openPanel();
+        wait(450);
+        ASSERT_FALSE(drv->find("options")->visible()) << "the ending has begun";
+        if (c.leaveBy) tap(c.leaveBy);
+        if (c.pick && std::string(c.pick) == "stand-in")
+            pickStandIn();
+        else if (c.pick)
+            tap(c.pick);
+        wait(600);
+        EXPECT_EQ(drv->screen(), c.screen);
+    }
+}
+
+// A level may leave the game screen by itself with its count running (level 5's time-out).
+TEST_F(OptionsTest, LeavingTheGameScreenStopsTheLevelsCount) {
+    playStandIn();
+    wait(1500);
+    ASSERT_TRUE(counting());
+    shell().gotoScreen("levelpage");
+    EXPECT_FALSE(counting());
+    wait(5000);
+    EXPECT_EQ(count(), 1) << "no second is counted away from the level";
+}
+
+// The options panel opened before the level's play began: its count waits for the panel to close.
+TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
+    tap("play_btn");
+    pickStandIn(); // the level exists; its count is asked for 8 ms later, under the panel
+    tap("options");
+    wait(5000);
+    EXPECT_FALSE(counting());
+    EXPECT_EQ(count(), 0) << "no second is counted while the panel is open";
+    tap("optionsPanel.closeOp");
+    wait(1000);
+    EXPECT_EQ(count(), 1);
+    openPanel();
+    tap("optionsPanel.levelSelectBtn");
+    wait(3000);
+    EXPECT_EQ(count(), 1);
 }

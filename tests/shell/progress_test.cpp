@@ -2,6 +2,7 @@
 // drives them: lev set, seconds counted, then scoreFunc and incFunc.
 #include "platform/Log.h"
 #include "shell_support.h"
+#include "support/TestFiles.h"
 
 using namespace fd;
 
@@ -200,4 +201,16 @@ TEST_F(ShellTest, AStoredUnlockCountThatIsBadIsNotTakenByIncFunc) {
     complete(sh, 1, 10);
     EXPECT_EQ(sh.selectCnt, 4);
     EXPECT_EQ(stored("selectCnt"), 4);
+}
+
+TEST_F(ShellTest, AStoreNestedTooDeepStartsFromTheDefaultsAndSavesAgain) {
+    // 200 kB, under the store's size limit, once crashed every start and the first save.
+    const size_t deep = 100000;
+    testfiles::writeText(storeDir + "/Keydra.json",
+                         "{\"selectCnt\": " + std::string(deep, '[') + std::string(deep, ']') + "}");
+    bootToTitle();
+    EXPECT_EQ(shell().selectCnt, 4);
+    complete(shell(), 4, 120);
+    EXPECT_EQ(stored("selectCnt"), 5) << "the first save replaces the damaged file";
+    EXPECT_EQ(stored("timeCount4"), 120);
 }

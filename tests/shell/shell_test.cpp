@@ -1,4 +1,5 @@
 // The shell through the real game: start-up, screens, the level host, music and the back key.
+#include "platform/HouseAds.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
@@ -34,6 +35,37 @@ class Ghost : public MovieClip {
             seenByGhost.shellIsRoot = dynamic_cast<ShellContract*>(root()) != nullptr;
         });
     }
+};
+
+// A level that drags its ghost with screen-wide handlers, as levels drag items: pointer-down
+// on the ghost starts the drag, pointer-up anywhere ends it, and it also listens on the
+// shell's options button. It returns to the level select on its own after 500 ms.
+struct Heard {
+    int ups = 0, outs = 0, optionClicks = 0;
+};
+Heard heard;
+class DraggingLevel : public MovieClip {
+  public:
+    DraggingLevel() {
+        addFrameScript(1, [this] {
+            stop();
+            if (auto g = getChildByName("ghost")) {
+                g->on(EventType::PointerDown, this, &DraggingLevel::grab);
+                g->on(EventType::PointerOut, this, &DraggingLevel::out);
+            }
+            auto* s = ShellContract::of(this);
+            if (auto o = s->options()) o->on(EventType::Click, this, &DraggingLevel::optionClick);
+            after(500, [s] { s->gotoScreen("levelpage"); });
+        });
+    }
+    void grab(Event&) {
+        auto& st = Runtime::get().stage();
+        st.startDrag(getChildByName("ghost"));
+        st.on(EventType::PointerUp, this, &DraggingLevel::up);
+    }
+    void up(Event&) { ++heard.ups; }
+    void out(Event&) { ++heard.outs; }
+    void optionClick(Event&) { ++heard.optionClicks; }
 };
 
 } // namespace
@@ -324,4 +356,89 @@ TEST_F(ShellTest, ALevelLeavingWhileTheOptionsPanelIsOpenLeavesNoCoverOverTheNex
     EXPECT_FALSE(sh.optionsOpen);
     tap("comlevel.levl4");
     EXPECT_EQ(drv->screen(), "addlevel");
+}
+
+TEST_F(ShellTest, ADroppedLevelTakesItsScreenWideHandlersAndItsDragWithIt) {
+    auto previous = Library::replaceClass("level9", [] { return std::make_shared<DraggingLevel>(); });
+    GameOptions opt;
+    opt.extraLibraryDirs = {fixtureLevelDir()};
+    bootToTitle(opt);
+    heard = {};
+    shell().lev = 9;
+    shell().gotoScreen("addlevel");
+    wait(20);
+    std::weak_ptr<DisplayObject> level = game->level();
+    ASSERT_FALSE(level.expired());
+    auto at = drv->where("ghost");
+    ASSERT_TRUE(at);
+    drv->down(at->x, at->y); // the pointer stays over the ghost until the level has left
+    ASSERT_NE(game->stage().dragging(), nullptr);
+
+    wait(500); // the level leaves mid-drag
+    Library::replaceClass("level9", std::move(previous));
+    ASSERT_EQ(drv->screen(), "levelpage");
+    EXPECT_EQ(game->stage().dragging(), nullptr);
+    EXPECT_EQ(shell().bgClip, nullptr);
+    drv->move(200, 200);
+    drv->up(200, 200);
+    shell().gotoScreen("addlevel"); // another level's options button is the same instance
+    wait(20);
+    tap("options");
+    EXPECT_EQ(heard.ups, 0);
+    EXPECT_EQ(heard.outs, 0);
+    EXPECT_EQ(heard.optionClicks, 0);
+    EXPECT_TRUE(level.expired()) << "nothing holds the dropped level";
+}
+
+// While the quit question is shown, nothing under it takes a tap: not the screen's buttons,
+// not the running level, not the screen-wide listeners.
+TEST_F(ShellTest, TheQuitPanelIsModalOnEveryScreen) {
+    bootToTitle();
+    auto& sh = shell();
+    struct Case {
+        const char* screen;
+        const char* control; // tapped at its screen coordinates under the panel
+    };
+    const Case cases[] = {{"playPage", "play_btn"},
+                          {"levelpage", "levl3"},
+                          {"addlevel", "options"},
+                          {"escapepage", "nextbtnn"},
+                          {"compage", "level_btn"}};
+    int stageDowns = 0;
+    game->stage().addEventListener(EventType::PointerDown, HandlerKey::named(this, "count"),
+                                   [&](Event&) { ++stageDowns; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        sh.gotoScreen(c.screen);
+        wait(50);
+        auto at = drv->where(c.control);
+        ASSERT_TRUE(at);
+        game->stage().keyDown(KEY_BACK);
+        std::string err = drv->tap(c.control);
+        EXPECT_NE(err.find("gamesClose_mc"), std::string::npos) << err;
+        int downs = stageDowns;
+        drv->tapAt(at->x, at->y);
+        EXPECT_EQ(drv->screen(), c.screen);
+        EXPECT_FALSE(sh.optionsOpen);
+        EXPECT_EQ(stageDowns, downs) << "the tap stops at the panel";
+        tap("gamesClose_mc.no_btn");
+        wait(800);
+        EXPECT_EQ(drv->tap(c.control), "") << "free again once the panel has gone";
+    }
+}
+
+TEST_F(ShellTest, TheBackKeyClosesAShownInterstitialAndOnlyThenAsksToQuit) {
+    bootToTitle();
+    auto& sh = shell();
+    sh.interAdFun();
+    wait(HouseAdBridge::READY_AFTER_MS);
+    sh.interAdFun();
+    auto* ads = dynamic_cast<HouseAdBridge*>(services().ads.get());
+    ASSERT_TRUE(ads && ads->interstitial());
+
+    EXPECT_TRUE(game->stage().keyDown(KEY_BACK)) << "the system must not close the game itself";
+    EXPECT_EQ(ads->interstitial(), nullptr);
+    EXPECT_FALSE(find("gamesClose_mc")->visible()) << "no quit question hides under the ad";
+    game->stage().keyDown(KEY_BACK);
+    EXPECT_TRUE(find("gamesClose_mc")->shownOnStage());
 }

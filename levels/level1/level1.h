@@ -1,0 +1,183 @@
+#pragma once
+// Level 1: the locked study. Three tile pictures hide three gems for the lock beside the
+// door; beyond it a book, a globe and a match flask light the hearth, two cats are made
+// content, the clock strikes and gives up a kitten's basket, and the crescent key opens the
+// moon window, where the vampire lets the player go.
+//
+// Its own inventory (ten slots in a row at the top, one icon per item) and its own scene
+// timeline: frame 1 plays into "s1", scene k is frame k+1 ("s1" ... "s28").
+#include "platform/MovieClip.h"
+#include "shell/PausableLevel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd {
+
+class ShellContract;
+
+class level1 : public MovieClip, public PausableLevel {
+  public:
+    static constexpr int totalObjects = 13;
+    static constexpr int slotCount = 10;
+
+    level1();
+    ~level1() override;
+
+    // The running level 1 of a display object: its nearest level1 ancestor, else the
+    // shell's bgClip when that is a level1.
+    static level1* of(const DisplayObject* obj);
+    ShellContract* shell() const;
+
+    // --- inventory fields (pos<k>.free, pos<k>.objectId, obj<N>.id, obj<N>.refId)
+    struct Slot {
+        int free = 0, objectId = 0;
+    };
+    struct Icon {
+        int id = 0, refId = 0;
+    };
+    Slot pos[slotCount + 1];
+    Icon icon[totalObjects + 1];
+    DisplayObject::Ptr dummyObject; // the selected icon
+
+    // --- flags
+    bool t[totalObjects + 1] = {};  // item taken
+    bool h[totalObjects + 1] = {};  // item used (h12: item 12 selected in "s27")
+    bool hivar[slotCount + 1] = {}; // armed flags; hivar9 belongs to no item
+    bool hh4 = false;
+    bool pomx = false, tear1 = false, tear2 = false;
+    bool candy = false, spoon = false, cloth = false, ka = false;
+    bool open1 = false, close1 = false, acc = false, nu = false;
+    bool gameStart = false;
+    std::vector<std::string> backArray;
+
+    // A flag by its game name ("t5", "h12", "hivar4", "pomx", ...); null when unknown.
+    bool* flag(const std::string& name);
+    std::optional<std::string> field(const std::string& name) const override;
+
+    // --- children
+    DisplayObject::Ptr find(const std::string& path) const;
+    MovieClip::Ptr findClip(const std::string& path) const;
+    DisplayObject::Ptr panel_mc() const;
+    MovieClip::Ptr iconOf(int n) const;   // panel_mc.obj<n>
+    DisplayObject::Ptr slot(int k) const; // panel_mc.pos<k>
+
+    // --- start, pause, end
+    void startGame() override;
+    void clearListener() override;
+    void tweeningFunc();
+    bool endingStarted() const { return ending_; }
+
+    // --- inventory
+    void objectfun1(Event& e) { objectfun(1, e); }
+    void objectfun2(Event& e) { objectfun(2, e); }
+    void objectfun3(Event& e) { objectfun(3, e); }
+    void objectfun4(Event& e) { objectfun(4, e); }
+    void objectfun5(Event& e) { objectfun(5, e); }
+    void objectfun6(Event& e) { objectfun(6, e); }
+    void objectfun7(Event& e) { objectfun(7, e); }
+    void objectfun8(Event& e) { objectfun(8, e); }
+    void objectfun9(Event& e) { objectfun(9, e); }
+    void objectfun10(Event& e) { objectfun(10, e); }
+    void objectfun11(Event& e) { objectfun(11, e); }
+    void objectfun12(Event& e) { objectfun(12, e); }
+    void objectfun13(Event& e) { objectfun(13, e); }
+    // Wires the pick-up clip of item n (hand cursor, pointer-down to objectfun<n>) and hides
+    // it when the item is taken. Null is ignored.
+    void wirePickup(const DisplayObject::Ptr& clip, int n);
+    void subtakeInv(const DisplayObject::Ptr& picture, int n, int remove = 0);
+    int getFreeSpace();
+    void changeObject(const DisplayObject::Ptr& picture, int remove = 0);
+    void move_inv();
+    void takeObject(Event& e);
+    void leaveObject(Event& e);
+    void objvarfun(Event& e);
+    // Registers objvarfun for the press under way (the back button, the close controls).
+    void armObjvar();
+    void clearArmed();
+    // Frees the slot of item n (compacting is the caller's).
+    void freeSlotOf(int n);
+    void hideIcon(int n);
+
+    // --- use handlers
+    void lockfun(Event& e);
+    void lockfun1(Event& e);
+    void lock3fun(Event& e);
+    void lo(Event& e);
+    void l(Event& e);
+    void loo(Event& e);
+    void lo1(Event& e);
+    void lock9fun(Event& e);
+    void lun(Event& e);
+    void maan1(Event& e);
+    void pvfun();
+
+    // --- close-ups of items 5, 11 and 8
+    void openCloseUp(int n);
+    void closefun(Event& e);
+    void closefun1(Event& e);
+    void closefun3(Event& e);
+    void closeCloseUp(int n);
+    bool closeUpOpen(int n) const;
+
+    // --- scenes and navigation
+    void showScene(const std::string& label);
+    std::string sceneLabel() const { return currentLabel(); }
+    void changeFrame(const std::string& label);
+    void previousFrame(Event& e);
+    void forwfun(Event& e);
+    void prevfun(Event& e);
+    void hitfun(Event& e);
+    void hitfun1(Event& e);
+    void hithfun(Event& e);
+    void rockfun(Event& e);
+    void hitsfun(Event& e);
+    void hitofun(Event& e);
+    void ro1fun(Event& e);
+    void hipfun(Event& e);
+    void hipfun1(Event& e);
+    void hichfun(Event& e);
+    void p1fun(Event& e);
+    void p2fun(Event& e);
+    void puz1fun(Event& e);
+    void vofun(Event& e);
+    void vo1fun(Event& e);
+    void vo2fun(Event& e);
+    void vowfun(Event& e);
+    void backfuns();
+    void backfuns1();
+    void ufun();
+    void vsfun();
+    // The vampire's last step: hand-off, score, progress. Runs once per level object.
+    void endCall();
+
+    // Instance number after a stem of fixed length, all digits; 0 for anything else.
+    static int numberAfter(const std::string& name, size_t stemLength);
+
+  protected:
+    void created() override;
+    void onRemovedFromStage() override;
+
+  private:
+    void objectfun(int n, Event& e);
+    void setupScenes();
+    void enter(const std::string& label, const char* back);
+    void wire(const std::string& path, void (level1::*fn)(Event&));
+    void toFrame(const std::string& path, int frame);
+    void arm(const DisplayObject::Ptr& target, void (level1::*fn)(Event&));
+    void disarm(DisplayObject* target, void (level1::*fn)(Event&));
+    // The use check: icon n still selected (drawn at half opacity) and its armed flag set.
+    bool stillArmed(int n, int armed) const;
+    int selectedItem() const;
+    void syncCovers();
+    void removeStageListeners();
+
+    bool ending_ = false;
+    bool ended_ = false;
+    bool objvarPending_ = false;
+    bool upListening_ = false;
+    bool closeUp_[totalObjects + 1] = {}; // close-up of item n on view
+};
+
+} // namespace fd

@@ -1,0 +1,522 @@
+// The scene clips and close-up contents of level 3, made of the engine's pattern pieces.
+#include "engine/LevelBase.h"
+#include "engine/SceneClip.h"
+#include "levels/level3/level3.h"
+#include "platform/Library.h"
+
+#include <string>
+
+namespace fd {
+
+namespace {
+
+level3* lvl(const SceneClip& c) { return dynamic_cast<level3*>(c.level()); }
+
+template <class T> void registerAs(const char* name) {
+    Library::registerClass(name, [] { return std::make_shared<T>(); });
+}
+
+// The candle sconce beside the dial lock: the candle lights the dials while it stands there.
+// It keeps no state: the candle goes back into the inventory on the way out.
+class Place1 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj1");
+        });
+        addFrameScript(2, [this] { stop(); });
+    }
+};
+
+// The black cat on the shelf: the bell wakes it, it leaves, and the oil lamp it lay around
+// is free.
+class Place2 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj2");
+            restore({{"use2", 9}});
+        });
+        addFrameScript(2, [this] { animate(9); });
+        addFrameScript(9, [this] {
+            stop();
+            pickup("thing6");
+        });
+    }
+};
+
+// The crank socket in the wall: turned, it works the gears of the dial cabinet, which the
+// player is then shown.
+class Place3 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj3");
+            restore({{"use3", 4}});
+        });
+        addFrameScript(2, [this] {
+            animate({.last = 3, .blocker = Blocker::Off, .trailing = [this] { showScene("zoom13"); }});
+        });
+        addFrameScript(4, [this] { stop(); });
+    }
+};
+
+// The hidden door with a moon and a sun socket; the close-up's copy then leads through it.
+class Place4 : public SceneClip {
+  public:
+    explicit Place4(bool door) : door_(door) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj4");
+            restore({{"use4", 2}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            target("hitstobj5");
+            restore({{"use5", 5}});
+        });
+        addFrameScript(3, [this] { animate(5); });
+        addFrameScript(5, [this] {
+            stop();
+            if (door_) sceneButton("zss36", "zoom20");
+        });
+    }
+
+  private:
+    bool door_;
+};
+
+// The grandfather clock: its door opens by hand once the book no longer leans on it; the
+// pendulum sets it going, it strikes, and a drawer slides out; the little key opens the
+// drawer on the crystal.
+class Place6 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj6");
+            restore({{"use6", 57}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            target("hitstobj6");
+        });
+        addFrameScript(57, [this] {
+            stop();
+            button("zsk2", [this] {
+                setFlag("cl9");
+                gotoAndStop(58);
+            });
+            restore({{"cl9", 58}});
+        });
+        addFrameScript(58, [this] {
+            stop();
+            target("hitstobj7");
+            restore({{"use7", 60}});
+        });
+        addFrameScript(59, [this] { animate(60, Blocker::Off); });
+        addFrameScript(60, [this] {
+            stop();
+            pickup("thing17");
+        });
+    }
+};
+
+// The altar: the crystal, lit by the lamp, waits for the bell; its ring calls the ghost into
+// the parlour.
+class Place8 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj8");
+            restore({{"use8", 3}});
+        });
+        addFrameScript(2, [this] { animate(3, Blocker::Off); });
+        addFrameScript(3, [this] {
+            stop();
+            target("hitstobj9");
+            restore({{"use9", 11}});
+        });
+        addFrameScript(4, [this] {
+            animate({.last = 10, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
+        });
+        addFrameScript(11, [this] { stop(); });
+    }
+};
+
+// The portrait with a heart-shaped frame: the locket opens it on the dancer.
+class Place11 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj11");
+            restore({{"use11", 4}});
+        });
+        addFrameScript(2, [this] { animate(4); });
+        addFrameScript(4, [this] {
+            stop();
+            pickup("thing9");
+        });
+    }
+};
+
+// The ghost up close: the music box plays to it and it lets its locket go.
+class Place18 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj18");
+            restore({{"use18", 6}});
+        });
+        addFrameScript(2, [this] {
+            // The locket is given by the level, so it arrives even when the scene was left.
+            LevelBase* l = level();
+            std::weak_ptr<DisplayObject> lw = l ? l->weak_from_this() : std::weak_ptr<DisplayObject>();
+            animate(6, Blocker::On, 300, [lw] {
+                auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock());
+                if (!lv || lv->th[15]) return;
+                lv->addstorage(lv->item(15), 15);
+                lv->move_inv();
+                lv->th[15] = true;
+            });
+        });
+        addFrameScript(4, [this] { hideLocket(); });
+        addFrameScript(6, [this] {
+            stop();
+            hideLocket();
+        });
+    }
+    void hideLocket() {
+        if (auto* l = level())
+            if (auto t = l->find("gho.thing15")) t->hide();
+    }
+};
+
+// The padlocked ghost gate over the front door.
+class Gate : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            target("hitstobj10");
+            restore({{"use10", 4}});
+        });
+        addFrameScript(2, [this] {
+            animate({.last = 4, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
+        });
+        addFrameScript(4, [this] { stop(); });
+    }
+};
+
+// The dial cabinet: open once its dials are set, its gears turn when the crank is worked,
+// its handle opens it on an idol whose empty eye takes the ruby.
+class Puzzle1 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            restore({{"open1", 2}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            if (!flag("use3")) return;
+            if (!flag("open3")) {
+                setFlag("open3");
+                gotoAndStop(3);
+            } else {
+                gotoAndStop(4);
+            }
+        });
+        addFrameScript(3, [this] { animate(4, Blocker::Off, 500); });
+        addFrameScript(4, [this] {
+            stop();
+            button("zs11", [this] {
+                setFlag("open6");
+                gotoAndStop(5);
+            });
+            restore({{"open6", 5}});
+        });
+        addFrameScript(5, [this] {
+            stop();
+            target("hitstobj12");
+            restore({{"use12", 27}});
+        });
+        addFrameScript(27, [this] {
+            stop();
+            pickup("thing20");
+        });
+    }
+};
+
+// The little safe: open, it holds the ruby and the moon medallion.
+class Puzzle2 : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            restore({{"open2", 2}});
+        });
+        addFrameScript(2, [this] {
+            stop();
+            pickup("thing11");
+            pickup("thing8");
+        });
+    }
+};
+
+// The crystal ball on its stand: three buttons call up three visions, a fourth closes them.
+class ThreeView : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button("zs91", [this] { gotoAndStop(3); });
+            button("zs92", [this] { gotoAndStop(2); });
+            button("zs93", [this] { gotoAndStop(4); });
+        });
+        for (auto [f, seen] : {std::pair{2, "open17"}, {3, "open16"}, {4, "open18"}})
+            addFrameScript(f, [this, seen = std::string(seen)] {
+                stop();
+                setFlag(seen);
+                button("zs94", [this] { gotoAndStop(1); });
+            });
+    }
+};
+
+// The ghost on the main view: it comes in (2 ... 52), drops the gates on its way, and leaves
+// (53 ... 86), opening the door.
+class Ghost : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(50, [this] {
+            if (auto* l = lvl(*this)) l->playfun();
+        });
+        addFrameScript(52, [this] {
+            stop();
+            locket();
+        });
+        addFrameScript(86, [this] {
+            stop();
+            if (auto* l = lvl(*this)) {
+                l->gatefun();
+                if (auto d = l->findClip("door")) d->gotoAndStop(2);
+            }
+        });
+    }
+
+  protected:
+    void locket() {
+        if (flag("th15"))
+            if (auto t = getChildByName("thing15")) t->hide();
+    }
+};
+
+// The ghost in the mirror, and up close: both hold the locket until it is taken.
+class GhostView : public Ghost {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            locket();
+        });
+        addFrameScript(52, [this] {
+            stop();
+            locket();
+        });
+    }
+};
+
+// The iron gates that bar the room while the ghost is there.
+class GateBars : public SceneClip {
+  public:
+    GateBars(bool first, int last) : first_(first), last_(last) {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(32, [this] {
+            stop();
+            if (!first_) return;
+            if (auto* l = level())
+                if (auto s = l->stop_mc()) s->hide();
+        });
+        addFrameScript(last_, [this] { stop(); });
+    }
+
+  private:
+    bool first_;
+    int last_;
+};
+
+// The way out.
+class Door : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        addFrameScript(2, [this] {
+            stop();
+            exitLevel();
+        });
+    }
+};
+
+// The candelabra: the flames shiver while the ghost haunts the house, and burn tall after.
+class Candles : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { gotoAndPlay(flag("use10") ? 11 : 2); });
+        addFrameScript(10, [this] {
+            if (!flag("use10")) gotoAndPlay(2);
+        });
+        addFrameScript(30, [this] { gotoAndPlay(11); });
+    }
+};
+
+// The hearth: low embers, and a roaring fire once the ghost is gone.
+class Hearth : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            play();
+            if (flag("use10"))
+                if (auto f = child<MovieClip>("fire")) f->gotoAndPlay(12);
+        });
+    }
+};
+
+class Fire : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { play(); });
+        addFrameScript(11, [this] { gotoAndPlay(1); });
+        addFrameScript(30, [this] { gotoAndPlay(12); });
+    }
+};
+
+class Still : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+    }
+};
+
+// --- close-up panels: their targets and pick-ups are wired once, as panels persist.
+class Panel : public SceneClip {
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            auto* l = level();
+            if (!l) return;
+            for (auto& c : children())
+                if (c->name.rfind("hitstobj", 0) == 0) l->wireTarget(c);
+        });
+    }
+};
+
+// Panel contents mirror their state onto the container's inventory picture.
+class Content : public SceneClip {
+  public:
+    explicit Content(int item) : item_(item) {}
+
+  protected:
+    void state(int f, std::function<void()> extra = {}) {
+        addFrameScript(f, [this, f, extra] {
+            stop();
+            mirror(item_, "obj" + std::to_string(item_), f);
+            if (extra) extra();
+        });
+    }
+    int item_;
+};
+
+// The book: each tap on the page corner turns a page, round from the first page again.
+class Objj1 : public Content {
+  public:
+    Objj1() : Content(1) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            wire();
+        });
+        for (int f = 2; f <= 7; ++f)
+            state(f, [this] { wire(); });
+    }
+    void wire() {
+        button("zs1", [this] { gotoAndStop(currentFrame() >= 7 ? 2 : currentFrame() + 1); });
+    }
+};
+
+// The music box: wound with its key, and the dancer on its lid opens the drawer on the key
+// of the gate.
+class Objj2 : public Content {
+  public:
+    Objj2() : Content(2) {}
+    void created() override {
+        addFrameScript(1, [this] { stop(); });
+        state(2);
+        state(3, [this] { pickup("thing10"); });
+    }
+};
+
+// The little chest: the lid lifts by hand; the brass key opens the inner box on the clock key.
+class Objj3 : public Content {
+  public:
+    Objj3() : Content(3) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button("zs13", [this] { gotoAndStop(2); });
+        });
+        state(2, [this] { target("hitstobj14"); });
+        addFrameScript(3, [this] { animate(5); });
+        state(5, [this] { pickup("thing16"); });
+    }
+};
+
+// A container opened by one tap on what it holds: the pouch, the long case, the oil lamp.
+class OneTap : public Content {
+  public:
+    OneTap(int item, std::string button, std::string thing)
+        : Content(item), button_(std::move(button)), thing_(std::move(thing)) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            button(button_, [this] { gotoAndStop(2); });
+        });
+        state(2, [this] {
+            if (!thing_.empty()) pickup(thing_);
+        });
+    }
+
+  private:
+    std::string button_, thing_;
+};
+
+const bool registered = [] {
+    registerAs<Place1>("level3_place1");
+    registerAs<Place2>("level3_place2");
+    registerAs<Place3>("level3_place3");
+    Library::registerClass("level3_place4", [] { return std::make_shared<Place4>(false); });
+    Library::registerClass("level3_place4door", [] { return std::make_shared<Place4>(true); });
+    registerAs<Place6>("level3_place6");
+    registerAs<Place8>("level3_place8");
+    registerAs<Place11>("level3_place11");
+    registerAs<Place18>("level3_place18");
+    registerAs<Gate>("level3_gate");
+    registerAs<Puzzle1>("level3_puzzle1");
+    registerAs<Puzzle2>("level3_puzzle2");
+    registerAs<ThreeView>("level3_threeview");
+    registerAs<Ghost>("level3_ghost");
+    registerAs<GhostView>("level3_gh");
+    registerAs<GhostView>("level3_gho");
+    Library::registerClass("level3_gate1", [] { return std::make_shared<GateBars>(true, 80); });
+    Library::registerClass("level3_gate2", [] { return std::make_shared<GateBars>(false, 70); });
+    Library::registerClass("level3_gate3", [] { return std::make_shared<GateBars>(false, 70); });
+    registerAs<Door>("level3_door");
+    registerAs<Candles>("level3_candles");
+    registerAs<Hearth>("level3_hearth");
+    registerAs<Fire>("level3_fire");
+    registerAs<Still>("level3_li");
+    for (const char* p : {"level3_panel1", "level3_panel2", "level3_panel3", "level3_panel4", "level3_panel5",
+                          "level3_panel6"})
+        registerAs<Panel>(p);
+    registerAs<Objj1>("level3_objj1");
+    registerAs<Objj2>("level3_objj2");
+    registerAs<Objj3>("level3_objj3");
+    Library::registerClass("level3_objj4", [] { return std::make_shared<OneTap>(4, "zs2", "thing18"); });
+    Library::registerClass("level3_objj5", [] { return std::make_shared<OneTap>(5, "zs3", "thing19"); });
+    Library::registerClass("level3_objj6", [] { return std::make_shared<OneTap>(6, "zs4", ""); });
+    return true;
+}();
+
+} // namespace
+
+} // namespace fd

@@ -1,0 +1,314 @@
+// Level 3 played through the real shell, headless on the virtual clock: taps land through hit
+// testing at screen coordinates. Arrangements that would take many taps (items already found,
+// a mechanism already used) are made on the level object; everything tested is then played.
+#include "levels/level3/level3.h"
+#include "support/GameFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace fd;
+
+namespace {
+
+class Level3Test : public GameTest {
+  protected:
+    void SetUp() override {
+        GameOptions opt;
+        opt.ads = "none";
+        boot(opt);
+        wait(10000); // the loading screen
+        tap("play_btn");
+        wait(1000);
+        tap("levl3");
+        wait(2000);
+        L = dynamic_cast<level3*>(game->level().get());
+        ASSERT_TRUE(L) << "the game screen runs no level3";
+        ASSERT_EQ(L->sceneLabel(), "bg1");
+    }
+
+    // Puts item n into the first free slot as a pick-up would.
+    void give(int n) {
+        L->th[n] = true;
+        auto it = L->item(n);
+        ASSERT_TRUE(it);
+        it->show();
+        L->addstorage(it, n);
+        L->move_inv();
+    }
+    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
+    bool shown(const std::string& path) {
+        auto o = drv->find(path);
+        return o && o->shownOnStage();
+    }
+    int frameOf(const std::string& path) {
+        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
+        return c ? c->currentFrame() : -1;
+    }
+    int slotOf(int n) { return L->items[size_t(n)].refid; }
+    // Does a tap at the centre of `path` reach it (nothing covers it)?
+    bool reachable(const std::string& path) { return shown(path) && drv->tap(path).empty(); }
+
+    // The bell over the lit crystal on the altar: the ghost is called and the level shows
+    // the main view.
+    void callGhost() {
+        L->use[8] = true;
+        give(7);
+        L->showScene("zoom3");
+        tap("hit18");
+        ASSERT_EQ(L->sceneLabel(), "zoom37");
+        select(7);
+        tap("hitstobj9");
+        ASSERT_TRUE(L->use[9]);
+        wait(2100);
+        ASSERT_EQ(L->sceneLabel(), "bg1");
+    }
+
+    level3* L = nullptr;
+};
+
+// The main view in each state of the ghost: before it, its arrival, its stay, its departure.
+TEST_F(Level3Test, TheGhostComesBarsTheRoomAndLeavesThroughTheDoor) {
+    const char* barred[] = {"hit1", "hit2", "hit3", "hit6", "hit7"};
+    struct State {
+        const char* what;
+        std::function<void()> reach;
+        bool blocked; // stop_mc over the view once the state is reached
+        bool haunted; // hotspots barred, lamps blue, the room dark
+        int ghostFrame;
+    };
+    std::vector<State> states = {
+        {"before the ghost", [] {}, false, false, 1},
+        {"its arrival", [&] { callGhost(); }, true, true, 2},
+        {"its stay",
+         [&] {
+             tap("hit4");
+             tap("back_btn");
+         },
+         false, true, 52},
+    };
+    for (auto& s : states) {
+        SCOPED_TRACE(s.what);
+        s.reach();
+        wait(20); // startGame
+        ASSERT_EQ(L->sceneLabel(), "bg1");
+        EXPECT_EQ(shown("stop_mc"), s.blocked);
+        for (const char* h : barred)
+            EXPECT_EQ(shown(h), !s.haunted) << h;
+        EXPECT_EQ(shown("blackbg"), s.haunted);
+        EXPECT_EQ(frameOf("li1"), s.haunted ? 2 : 1);
+        if (s.ghostFrame == 2) {
+            EXPECT_GT(frameOf("ghost"), 1);
+            EXPECT_TRUE(L->open[12]);
+            EXPECT_FALSE(reachable("hit4")) << "the scene answers taps while the ghost comes in";
+            wait(1800); // the ghost is in; the gates are dropping
+            EXPECT_GT(frameOf("gate1"), 1);
+            EXPECT_LT(frameOf("gate1"), 32);
+            EXPECT_TRUE(shown("stop_mc"));
+            wait(1000);
+            EXPECT_EQ(frameOf("gate1"), 32);
+            EXPECT_EQ(frameOf("ghost"), 52);
+            EXPECT_FALSE(shown("stop_mc")) << "the gate down does not free the view";
+        } else {
+            EXPECT_EQ(frameOf("ghost"), s.ghostFrame);
+            for (const char* g : {"gate1", "gate2", "gate3"})
+                EXPECT_EQ(frameOf(g), s.haunted ? 32 : 1) << g;
+        }
+        EXPECT_TRUE(reachable("hit4"));
+        EXPECT_EQ(L->sceneLabel(), "zoom14");
+        tap("back_btn");
+        wait(20);
+        ASSERT_EQ(L->sceneLabel(), "bg1");
+        for (const char* h : barred)
+            EXPECT_EQ(shown(h), !s.haunted) << h << " after coming back";
+    }
+
+    // Its departure: the iron key on its bars over the door.
+    give(10);
+    tap("hit13");
+    ASSERT_TRUE(shown("gate"));
+    select(10);
+    tap("hitstobj10");
+    EXPECT_TRUE(shown("panel_stop_mc"));
+    wait(650);
+    EXPECT_EQ(frameOf("gate"), 4);
+    EXPECT_TRUE(shown("panel_stop_mc")) << "the bars are open but the level has not moved on yet";
+    wait(300);
+    ASSERT_EQ(L->sceneLabel(), "bg1");
+    wait(20);
+    EXPECT_TRUE(shown("stop_mc"));
+    EXPECT_FALSE(shown("next1"));
+    EXPECT_GE(frameOf("ghost"), 53);
+    wait(1200);
+    EXPECT_EQ(frameOf("ghost"), 86);
+    EXPECT_EQ(frameOf("door"), 2);
+    EXPECT_FALSE(shown("blackbg"));
+    EXPECT_EQ(frameOf("li3"), 1);
+    EXPECT_TRUE(shown("stop_mc")) << "the view answers taps while the level ends";
+    wait(2100);
+    EXPECT_EQ(drv->screen(), "escapepage");
+}
+
+TEST_F(Level3Test, TheMirrorBringsTheGhostNearOnlyOnTheSecondLookAfterItCame) {
+    auto look = [&] {
+        tap("hit12");
+        std::string seen = L->sceneLabel();
+        tap("back_btn");
+        return seen;
+    };
+    EXPECT_EQ(look(), "zoom38");
+    EXPECT_EQ(look(), "zoom38") << "before the ghost came the mirror sends nobody on";
+    EXPECT_FALSE(L->cl[7]);
+
+    callGhost();
+    wait(3000);
+    EXPECT_EQ(look(), "zoom38");
+    EXPECT_TRUE(L->cl[7]);
+    EXPECT_EQ(look(), "zoom39");
+    EXPECT_EQ(look(), "zoom39");
+    ASSERT_EQ(L->backarray.back(), "bg1");
+
+    give(15);
+    tap("hit12");
+    EXPECT_EQ(L->sceneLabel(), "zoom38") << "the locket is taken: nothing more to see up close";
+    EXPECT_FALSE(shown("gh.thing15"));
+}
+
+TEST_F(Level3Test, TheLocketArrivesEvenWhenTheGhostsSceneIsLeftMidTune) {
+    callGhost();
+    wait(3000);
+    give(2);
+    L->showScene("zoom39");
+    select(2);
+    tap("hitstobj18");
+    EXPECT_TRUE(L->use[18]);
+    EXPECT_NE(slotOf(2), 0) << "the music box stays in the inventory";
+    wait(700);
+    L->showScene("bg1"); // left mid-tune
+    wait(900);
+    EXPECT_TRUE(L->th[15]);
+    EXPECT_NE(slotOf(15), 0);
+    EXPECT_TRUE(L->item(15)->visible());
+    EXPECT_FALSE(shown("panel_stop_mc"));
+    L->showScene("zoom39");
+    EXPECT_EQ(frameOf("place18"), 6);
+    EXPECT_FALSE(shown("gho.thing15"));
+    EXPECT_FALSE(shown("hitstobj18"));
+}
+
+TEST_F(Level3Test, TheClocksDoorSwingsByHandOnlyOnceTheBookIsTaken) {
+    tap("hit5");
+    ASSERT_EQ(L->sceneLabel(), "zoom24");
+    tap("hitstobj6");
+    EXPECT_EQ(frameOf("place6"), 1) << "the book still leans on the door";
+    tap("thing1");
+    ASSERT_TRUE(L->th[1]);
+    for (int f : {2, 1, 2}) {
+        tap("hitstobj6");
+        EXPECT_EQ(frameOf("place6"), f);
+    }
+    // With an item selected the tap is a use: the wrong item changes nothing.
+    give(13);
+    select(13);
+    tap("hitstobj6");
+    EXPECT_EQ(frameOf("place6"), 2);
+    EXPECT_FALSE(L->dummy);
+    // The pendulum before the crystal ball showed where it goes does nothing either.
+    give(19);
+    select(19);
+    tap("hitstobj6");
+    EXPECT_FALSE(L->use[6]);
+    L->open[16] = true;
+    select(19);
+    tap("hitstobj6");
+    EXPECT_TRUE(L->use[6]);
+    wait(2000);
+    EXPECT_EQ(frameOf("place6"), 57);
+    EXPECT_FALSE(shown("hitstobj6"));
+}
+
+// Clips whose animation ends by moving the level on: entering their scene again shows their
+// last picture and stays there.
+TEST_F(Level3Test, AScenesFinishedClipNeverMovesThePlayerOnAgain) {
+    struct Case {
+        const char* scene;
+        const char* clip;
+        std::vector<const char*> flags;
+        int frame;
+    } cases[] = {
+        {"zoom37", "place8", {"use8", "use9"}, 11},
+        {"zoom15", "place3", {"use3"}, 4},
+        {"zoom43", "gate", {"open12", "use10"}, 4},
+        {"zoom42", "gate", {"open12", "use10"}, 4},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        for (auto* f : c.flags)
+            L->setFlag(f);
+        L->showScene(c.scene);
+        EXPECT_EQ(frameOf(c.clip), c.frame);
+        wait(1500);
+        EXPECT_EQ(L->sceneLabel(), c.scene);
+        EXPECT_FALSE(shown("panel_stop_mc"));
+    }
+}
+
+TEST_F(Level3Test, TheBellLeavesAfterItsSecondRingAndTheCrystalTakesTheLamp) {
+    for (int n : {7, 17, 6})
+        give(n);
+    tap("hit3");
+    select(7);
+    tap("hitstobj2");
+    EXPECT_TRUE(L->use[2]);
+    EXPECT_EQ(slotOf(7), 1) << "the bell stays after the cat";
+    wait(2100);
+    EXPECT_EQ(frameOf("place2"), 9);
+    tap("back_btn");
+
+    L->showScene("zoom3");
+    tap("hit18");
+    select(17);
+    tap("hitstobj8");
+    EXPECT_FALSE(L->use[8]) << "the crystal needs the lamp lit";
+    select(6);
+    wait(800);
+    tap("zs4");
+    tap("close6");
+    wait(800);
+    select(17);
+    tap("hitstobj8");
+    EXPECT_TRUE(L->use[8]);
+    EXPECT_EQ(slotOf(17), 0);
+    EXPECT_EQ(slotOf(6), 0) << "the lamp goes onto the altar with the crystal";
+    EXPECT_EQ(slotOf(7), 1);
+    wait(400);
+    select(7);
+    tap("hitstobj9");
+    EXPECT_EQ(slotOf(7), 0);
+    EXPECT_FALSE(L->item(7)->visible());
+}
+
+TEST_F(Level3Test, TheWalkthroughReachesTheLevelCompleteScreen) {
+    namespace fs = std::filesystem;
+    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level3.txt";
+    std::string store = storeDir + "/walk";
+    fs::create_directories(store);
+    std::string out = storeDir + "/walk.log";
+    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
+                      "\" --store \"" + store + "\" > \"" + out + "\" 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream log(out);
+    std::stringstream ss;
+    ss << log.rdbuf();
+    ASSERT_EQ(rc, 0) << ss.str();
+    std::ifstream kv(store + "/Keydra.json");
+    ASSERT_TRUE(kv) << "no store written";
+    auto j = nlohmann::json::parse(kv);
+    EXPECT_GT(j.value("gameScore3", 0), 0);
+    EXPECT_GT(j.value("timeCount3", 0), 0);
+}
+
+} // namespace
