@@ -103,3 +103,24 @@ TEST_F(DialTest, AConditionMetLaterNeedsOneMorePress) {
     EXPECT_EQ(flag("open1"), "true");
     EXPECT_EQ(level->sceneLabel(), "zoom8");
 }
+
+// The puzzle's part removes container item 3 while its panel is open (opened in the 300 ms):
+// the close rule must not bring back an item whose slot no longer holds it.
+TEST_F(DialTest, AContainerThatLeftWhileItsPanelWasOpenStaysOutWhenThePanelCloses) {
+    pickUp({3, 21});
+    meetCondition();
+    enterPuzzle();
+    wait(100);
+    press(1);
+    press(2, 2);
+    ASSERT_EQ(fake->ads, 1);
+    select(3);
+    ASSERT_EQ(flag("openPanel"), "3");
+    wait(700);
+    ASSERT_EQ(flag("open1"), "true");
+    EXPECT_EQ(slotOf(21), 1);
+    tap("panel3.close3");
+    EXPECT_FALSE(drv->find("storagedevice.stobj3")->visible());
+    EXPECT_EQ(flag("pos1.objectId"), "21");
+    EXPECT_EQ(flag("pos2.free"), "0");
+}
