@@ -291,6 +291,27 @@ TEST_F(Level3Test, TheBellLeavesAfterItsSecondRingAndTheCrystalTakesTheLamp) {
     EXPECT_FALSE(L->item(7)->visible());
 }
 
+TEST_F(Level3Test, FollowingTheHintAloneWinsTheLevel) {
+    auto first = L->hintTarget();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, "hit11");
+    L->showHint();
+    EXPECT_EQ(first->glow(), LevelBase::hintGlow);
+    int taps = 0;
+    for (; taps < 200 && drv->screen() == "addlevel"; ++taps) {
+        auto t = L->hintTarget();
+        if (!t) {
+            wait(1000); // the chain is done: the ending runs
+            continue;
+        }
+        auto c = t->visibleCentre();
+        ASSERT_TRUE(c) << t->name << " is not on display";
+        drv->tapAt(c->x, c->y);
+        wait(3000);
+    }
+    EXPECT_EQ(drv->screen(), "escapepage") << "after " << taps << " taps";
+}
+
 TEST_F(Level3Test, TheWalkthroughReachesTheLevelCompleteScreen) {
     namespace fs = std::filesystem;
     std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level3.txt";
@@ -422,6 +443,26 @@ TEST_F(Level3DialTest, BackRightAfterTheSolutionStillOpensTheCabinet) {
     tap("hit15");
     EXPECT_EQ(frameOf("puzzle1"), 2);
     EXPECT_EQ(dials("puz1"), (std::vector<int>{2, 3, 5}));
+}
+
+TEST_F(Level3DialTest, TheBookOpenedWhileTheSafeOpensDoesNotComeBack) {
+    toSafe(true);
+    press("puz2", 1, 2);
+    press("puz2", 2, 1);
+    press("puz2", 3, 3); // 2, 3 and round to 1: the solution
+    select(1);           // the book flies in during the 300 ms
+    ASSERT_TRUE(L->panelvar1);
+    wait(300);
+    EXPECT_TRUE(L->open[2]);
+    EXPECT_EQ(slotOf(1), 0);
+    wait(500);
+    tap("close1");
+    wait(800);
+    EXPECT_FALSE(L->item(1)->visible()) << "the book the safe took came back";
+    EXPECT_EQ(slotOf(1), 0);
+    EXPECT_FALSE(shown("panel_stop_mc"));
+    tap("puzzle2.thing8");
+    EXPECT_EQ(slotOf(8), 1) << "the first slot is free for the next item";
 }
 
 TEST_F(Level3DialTest, TheCandleComesBackOnEveryBackUntilTheCabinetOpens) {
