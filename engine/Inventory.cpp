@@ -234,6 +234,12 @@ void LevelBase::shakeItem(int n) {
 
 void LevelBase::freeObject() { removeItem(num); }
 
+bool LevelBase::holdsItem(int n) const {
+    if (n < 1 || n >= int(items.size())) return false;
+    int s = items[size_t(n)].refid;
+    return s >= 1 && s <= SLOTS && slots[s].free == 1 && slots[s].objectId == n;
+}
+
 void LevelBase::wirePickup(const DisplayObject::Ptr& thing) {
     if (!thing) return;
     int n = numberAfter(thing->name, 5);

@@ -152,6 +152,8 @@ class LevelBase : public MovieClip, public LevelAids {
     void removeItem(int n);
     // Removes the selected item (num).
     void freeObject();
+    // Item n lies in a slot of the inventory (its clip may be hidden by a use or its panel).
+    bool holdsItem(int n) const;
     // A wrong item on a target: a short shake in its slot.
     void shakeItem(int n);
     // Wires a pick-up clip: hand cursor, pointer-down to addstoragefunction; hidden at once

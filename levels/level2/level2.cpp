@@ -89,7 +89,13 @@ level2::level2() : LevelBase(2) {
         when(rule({21}, 8, "use8", "place8", 2), frameIs("stobj21", 5)),
         withAd(rule({20}, 9, "use9", "place9", 2)),
         rule({12}, 10, "use10", "place9", 7),
-        rule({15}, 11, "use11", "panel1.objj", 2),
+        [] {
+            // The tune starts the ending: from now on the options button stays covered,
+            // whatever is tapped, until the level-complete screen.
+            UseRule r = rule({15}, 11, "use11", "panel1.objj", 2);
+            r.after = [](LevelBase& l) { l.opHide().hold("ending"); };
+            return r;
+        }(),
         rule({22}, 12, "use12", "panel2.objj", 2),
         [] {
             UseRule r = withAd(when(rule({10, 11}, 12, "use12", "panel2.objj", 3), flagIs("use12")));

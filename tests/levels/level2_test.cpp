@@ -422,7 +422,9 @@ TEST_F(Level2Test, ATapOnTheCircleSetsTheSelectedCandleDownInEveryRoom) {
         EXPECT_FALSE(L->dummy);
         tap("zs17");
         wait(700);
-        if (k < 4) EXPECT_TRUE(L->item(13)->visible());
+        if (k < 4) {
+            EXPECT_TRUE(L->item(13)->visible());
+        }
         tap("back_btn");
     }
     EXPECT_TRUE(L->allDropped());
@@ -581,4 +583,27 @@ TEST_F(Level2Test, TheEndingFliesTheMusicBoxPanelOutWithoutPuttingTheBoxBack) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->visible()) << "the music box stays out of the inventory";
     EXPECT_NE(slotOf(1), 0) << "its slot stays taken";
+}
+
+// Closing the music box's panel during its tune used to uncover the options button for the
+// whole ending, and leaving through it lost the win: once the tune is set the ending keeps
+// the button covered whatever is tapped, up to the level-complete screen.
+TEST_F(Level2Test, ClosingTheMusicBoxPanelMidTuneKeepsTheOptionsButtonCoveredToTheWin) {
+    give(1);
+    give(15);
+    select(1);
+    wait(800);
+    select(15);
+    tap("panel1.hitstobj11");
+    ASSERT_TRUE(L->use[11]);
+    wait(100);
+    tap("panel1.close1");
+    for (int t = 0; t < 8000 && drv->screen() == "addlevel"; t += 100) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(shown("ophide"));
+        EXPECT_NE(drv->tap("options"), "") << "the options button can be reached mid-ending";
+        if (drv->screen() != "addlevel") break;
+        wait(100);
+    }
+    EXPECT_EQ(drv->screen(), "escapepage");
 }

@@ -372,15 +372,63 @@ TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
     }
 }
 
-TEST_F(OptionsTest, LeavingTheGameScreenStopsACountThatStartedUnderTheOptionsPanel) {
-    tap("play_btn");
-    pickStandIn(); // the level exists; its count starts 8 ms later, under the panel
-    tap("options");
-    wait(600);
-    ASSERT_TRUE(counting()) << "the level started its count under the open panel";
-    tap("optionsPanel.levelSelectBtn");
-    ASSERT_EQ(drv->screen(), "levelpage");
+// A level may leave the game screen by itself with its count running (level 5's time-out).
+TEST_F(OptionsTest, LeavingTheGameScreenStopsTheLevelsCount) {
+    playStandIn();
+    wait(1500);
+    ASSERT_TRUE(counting());
+    shell().gotoScreen("levelpage");
     EXPECT_FALSE(counting());
     wait(5000);
-    EXPECT_EQ(count(), 0) << "no second is counted away from the level";
+    EXPECT_EQ(count(), 1) << "no second is counted away from the level";
+}
+
+// The options panel opened before the level's play began: its count waits for the panel to close.
+TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
+    tap("play_btn");
+    pickStandIn(); // the level exists; its count is asked for 8 ms later, under the panel
+    tap("options");
+    wait(5000);
+    EXPECT_FALSE(counting());
+    EXPECT_EQ(count(), 0) << "no second is counted while the panel is open";
+    tap("optionsPanel.closeOp");
+    wait(1000);
+    EXPECT_EQ(count(), 1);
+    openPanel();
+    tap("optionsPanel.levelSelectBtn");
+    wait(3000);
+    EXPECT_EQ(count(), 1);
+}
+
+// Level 1 arms its targets on a pointer-up anywhere: under the open panel no tap may reach such a
+// screen-wide listener, even when the panel was opened in the 10 ms before the level existed.
+TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "opened before the level" : "opened in play");
+        bootToTitle(fixtureOptions());
+        int ups = 0;
+        game->stage().addEventListener(EventType::PointerUp, HandlerKey::named(this, "ups"),
+                                       [&](Event&) { ++ups; });
+        tap("play_btn");
+        tap("nextlevel"); // level 1 is on the first page
+        wait(1100);
+        tap("levl1");
+        if (!early) wait(100);
+        tap("options");
+        wait(600);
+        ASSERT_NE(game->level(), nullptr);
+        ASSERT_TRUE(shell().optionsOpen);
+        EXPECT_TRUE(stopPanelShown()) << "the level came under the open panel's cover";
+        int before = ups;
+        drv->tapAt(640, 700);      // the cover over the level
+        tap("optionsPanel.sound"); // a button of the panel
+        tap("optionsPanel.sound");
+        EXPECT_EQ(ups, before);
+        EXPECT_EQ(count(1), 0);
+        tap("optionsPanel.closeOp");
+        wait(1000);
+        EXPECT_EQ(count(1), 1);
+        drv->tapAt(640, 400);
+        EXPECT_GT(ups, before) << "the level hears taps again";
+    }
 }
