@@ -129,9 +129,7 @@ void Mainclass::askBeforeLeaving(const std::string& screen) {
     ask->show();
     wireButton(ask->getChildByName("yes_btn"), EventType::Click, &Mainclass::leaveYesFun);
     wireButton(ask->getChildByName("no_btn"), EventType::Click, &Mainclass::leaveNoFun);
-    for (EventType t :
-         {EventType::PointerDown, EventType::PointerUp, EventType::Click, EventType::PointerMove})
-        ask->on(t, this, &Mainclass::holdUnderQuitPanel);
+    holdPointer(ask);
 }
 
 void Mainclass::leaveYesFun(Event&) {
