@@ -2,6 +2,7 @@
 // pick-up, button) shows art a player can see; nothing that reacts is invisible.
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Stage.h"
 #include "shell/contract.h"
 #include "support/GameFixture.h"
 
@@ -33,12 +34,18 @@ bool reachable(const DisplayObject& o) {
     return true;
 }
 
+// Parked off the design area (an item clip not yet taken), nothing can tap it.
+bool onScreen(const DisplayObject& o) {
+    auto c = o.visibleCentre();
+    return c && c->x >= 0 && c->y >= 0 && c->x <= Stage::WIDTH && c->y <= Stage::HEIGHT;
+}
+
 // Every tappable thing below `root` (hand cursor, shown, reachable by the pointer) that
 // shows nothing.
 int invisibleTappables(const DisplayObject::Ptr& root, std::vector<std::string>& out) {
     if (!root->visible()) return 0;
     int tappables = 0;
-    if (root->handCursor() && root->shownOnStage() && reachable(*root)) {
+    if (root->handCursor() && root->shownOnStage() && reachable(*root) && onScreen(*root)) {
         ++tappables;
         if (!showsArt(*root, 1)) out.push_back(Driver::describe(root.get()));
     }
