@@ -33,6 +33,7 @@ class level3 : public LevelBase {
 
     const std::vector<UseRule>& useRules() const override;
     void hitWithoutSelection(int t, DisplayObject* target) override;
+    const std::vector<HintStep>& hintChain() const override;
 
   protected:
     void setupLevel() override;
