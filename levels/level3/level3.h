@@ -32,8 +32,8 @@ class level3 : public LevelBase {
     void freefun7() {}
 
     const std::vector<UseRule>& useRules() const override;
-    void hitWithoutSelection(int t, DisplayObject* target) override;
     const std::vector<HintStep>& hintChain() const override;
+    void hitWithoutSelection(int t, DisplayObject* target) override;
 
   protected:
     void setupLevel() override;
