@@ -72,6 +72,8 @@ class LevelBase : public MovieClip, public LevelAids {
     int scount1 = 0;                     // inventory page
     bool panelvar1 = false;              // a close-up panel is open
     static const GlowFilter glow, glow1;
+    // The glow of the thing a hint points at.
+    static const GlowFilter& hintGlow;
 
     // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
     // stobj<N>.id, stobj<N>.refid).
