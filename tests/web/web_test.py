@@ -32,7 +32,9 @@ MAX_MEAN_DIFF = 2.0
 
 ARABIC, JAPANESE = 10, 7  # rows of the language list
 
-# The steps both runs play: ('tap', PATH), ('wait', MS) or ('shot', NAME).
+# The steps both runs play: ('tap', PATH), ('wait', MS), ('shot', NAME), or the back key: as
+# ('key', 'escape') the page gets Escape, as ('key', 'gesture') the browser's back (history), and
+# the desktop its back key either way.
 LANGUAGES = [('wait', 11000), ('shot', 'title'),
              ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % JAPANESE), ('wait', 500),
              ('shot', 'title_ja'),
@@ -46,8 +48,12 @@ LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
          ('tap', 'panel6.thing10'), ('tap', 'panel6.thing11'), ('tap', 'close6'), ('wait', 800),
          ('tap', 'hit2'), ('tap', 'storagedevice.stobj16'), ('tap', 'hitstobj1'), ('wait', 1600),
          ('shot', 'use')]
+# The back key asks whether to quit; so does the browser's back gesture, and "yes" leaves the page.
+BACK = [('key', 'escape'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.no_btn'), ('wait', 800),
+        ('shot', 'use'), ('key', 'gesture'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.yes_btn')]
 
-VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL), ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL)]
+VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL),
+             ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL + BACK)]
 VIEWPORT_STEPS = {tag: steps for tag, _, _, steps in VIEWPORTS}
 
 failures = []
@@ -67,6 +73,8 @@ def desktop_reference(binary, steps, out, store, tag):
             lines += ['where ' + arg, 'tap ' + arg]
         elif kind == 'wait':
             lines.append('wait %d' % arg)
+        elif kind == 'key':
+            lines.append('key back')
         else:
             lines.append('screenshot ' + os.path.join(out, 'desktop_%s_%s.png' % (tag, arg)))
     script = os.path.join(out, 'steps_%s.txt' % tag)
@@ -105,6 +113,11 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None):
             chrome.sleep(60)
         elif kind == 'wait':
             chrome.sleep(arg)
+        elif kind == 'key' and arg == 'escape':
+            for t in ('keyDown', 'keyUp'):
+                chrome.send('Input.dispatchKeyEvent', type=t, key='Escape', code='Escape', windowsVirtualKeyCode=27)
+        elif kind == 'key':
+            chrome.evaluate('history.back()')
         else:
             shot = os.path.join(out, 'web_%s_%s.png' % (tag, arg))
             chrome.screenshot(shot)
@@ -146,6 +159,10 @@ def main():
                 play(chrome, steps, points, width, height, out, tag)
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
+                if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
+                    time.sleep(2)
+                    where = chrome.evaluate('location.href')
+                    check(where == 'about:blank', 'quitting leaves the page for the one before it (%s)' % where)
                 if phone:
                     stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
                     check(stored.get('strloc') == ARABIC, 'the language chosen by touch is stored as "strloc" (%s)'
