@@ -52,9 +52,14 @@ LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
 BACK = [('key', 'escape'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.no_btn'), ('wait', 800),
         ('shot', 'use'), ('key', 'gesture'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.yes_btn')]
 
-VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL),
-             ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL + BACK)]
-VIEWPORT_STEPS = {tag: steps for tag, _, _, steps in VIEWPORTS}
+# A store cut short by a crash, with an unlock count no level has: both games keep what they can
+# read, and both ignore the count (all doors open would be another level select screen).
+DAMAGED_STORE = '{"strloc": 1, "loc1": "english", "selectCnt": 99, "sco'
+
+# (name, width, height, steps, the store "Keydra" at the start or None)
+VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL, None),
+             ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL + BACK, DAMAGED_STORE)]
+VIEWPORT_STEPS = {v[0]: v[3] for v in VIEWPORTS}
 
 failures = []
 
@@ -102,7 +107,17 @@ def page_errors(chrome):
     return errs
 
 
-def play(chrome, steps, points, width, height, out, tag, ref_tag=None):
+def first_tap_checks(chrome, tag):
+    # The first tap asks for full screen (headless Chromium refuses it) and starts the music.
+    chrome.sleep(300)
+    asked = chrome.evaluate('window.fdAsked || null')
+    check(asked is not None, '%s: the first tap asked for full screen (%s)' % (tag, asked))
+    music = chrome.evaluate('FDPage.audio && FDPage.audio.state === "running" && '
+                            '[...FDPage.channels.values()].some(c => !c.ended && c.src !== null)')
+    check(music, '%s: the music plays after the first tap' % tag)
+
+
+def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap=None):
     ref_tag = ref_tag or tag
     refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
     taps = iter(points)
@@ -111,6 +126,9 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None):
             x, y = next(taps)
             chrome.touch(x * width / 1280, y * height / 768)
             chrome.sleep(60)
+            if first_tap:
+                first_tap(chrome, tag)
+                first_tap = None
         elif kind == 'wait':
             chrome.sleep(arg)
         elif kind == 'key' and arg == 'escape':
@@ -140,8 +158,11 @@ def main():
     binary = os.path.join(build, 'fivedoors')
     server = Site(site, {'/walkthroughs/': os.path.join(src, 'tests', 'walkthroughs')})
     try:
-        for tag, width, height, steps in VIEWPORTS:
+        for tag, width, height, steps, stored_text in VIEWPORTS:
             store = tempfile.mkdtemp(prefix='fivedoors-webref-')
+            if stored_text is not None:
+                with open(os.path.join(store, 'Keydra.json'), 'w') as f:
+                    f.write(stored_text)
             try:
                 points = desktop_reference(binary, steps, out, store, tag)
             finally:
@@ -151,18 +172,26 @@ def main():
                 chrome.viewport(width, height, touch=True)
                 chrome.send('Network.enable')
                 phone = tag == 'phone'
+                if stored_text is not None:
+                    # Local storage belongs to the site's origin: set from another page of it.
+                    chrome.navigate(server.url + 'manifest.webmanifest')
+                    chrome.wait_for("document.readyState === 'complete'")
+                    chrome.evaluate('localStorage.setItem("Keydra", %s)' % json.dumps(stored_text))
                 # The phone run installs the offline copy; the other starts without it.
                 chrome.navigate(server.url + ('?ads=none' if phone else '?ads=none&nosw'))
                 t0 = time.time()
                 chrome.wait_for('window.fdStarted')
                 print('page started in %.2f s' % (time.time() - t0))
-                play(chrome, steps, points, width, height, out, tag)
+                chrome.evaluate("document.addEventListener('fullscreenchange', () => window.fdAsked = 'full screen');"
+                                "document.addEventListener('fullscreenerror', () => window.fdAsked = 'refused');")
+                play(chrome, steps, points, width, height, out, tag, first_tap=first_tap_checks)
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
                 if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
                     time.sleep(2)
                     where = chrome.evaluate('location.href')
-                    check(where == 'about:blank', 'quitting leaves the page for the one before it (%s)' % where)
+                    before = 'about:blank' if stored_text is None else server.url + 'manifest.webmanifest'
+                    check(where == before, 'quitting leaves the page for the one before it (%s)' % where)
                 if phone:
                     stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
                     check(stored.get('strloc') == ARABIC, 'the language chosen by touch is stored as "strloc" (%s)'
