@@ -4,6 +4,7 @@
 #include "engine/LevelBase.h"
 #include "platform/Runtime.h"
 #include "platform/Scheduler.h"
+#include "platform/Stage.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace fd {
 
 namespace {
 constexpr double HINT_MS = 3000;
+constexpr double HINT_WAIT_MS = 300;
+constexpr int MAX_HINT_WAITS = 20;
 } // namespace
 
 HintStep pickStep(std::string done, HintWay way) {
@@ -87,8 +90,9 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
 
 DisplayObject::Ptr LevelBase::hintTarget() const {
     const auto& chain = hintChain();
-    auto step = std::find_if(chain.begin(), chain.end(), [this](const HintStep& s) { return !stepDone(s); });
-    if (step == chain.end()) return nullptr;
+    size_t i = nextStep();
+    if (i >= chain.size()) return nullptr;
+    const HintStep* step = &chain[i];
     // Another close-up is in the way: close it first.
     if (openPanel_ && openPanel_ != step->panel)
         if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
@@ -106,18 +110,31 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
     return back_btn();
 }
 
-void LevelBase::endHint() {
+size_t LevelBase::nextStep() const {
+    const auto& chain = hintChain();
+    size_t i = 0;
+    while (i < chain.size() && stepDone(chain[i]))
+        ++i;
+    return i;
+}
+
+void LevelBase::unglowHint() {
     if (hintTimer_) Runtime::get().scheduler().clear(hintTimer_);
     hintTimer_ = 0;
     if (auto o = hinted_.lock(); o && o->glow() == hintGlow) o->setGlow(hintedGlow_);
     hinted_.reset();
 }
 
-void LevelBase::showHint() {
-    if (exitStarted_) return;
-    endHint();
-    auto t = hintTarget();
-    if (!t || !t->shownOnStage()) return;
+void LevelBase::endHint() {
+    unglowHint();
+    hintWaits_ = 0;
+    if (hintStep_ != NO_HINT && Runtime::exists())
+        Runtime::get().stage().off(EventType::PointerUp, this, &LevelBase::hintTapped);
+    hintStep_ = NO_HINT;
+}
+
+void LevelBase::glowForHint(const DisplayObject::Ptr& t) {
+    unglowHint();
     hinted_ = t;
     hintedGlow_ = t->glow();
     t->setGlow(hintGlow);
@@ -125,6 +142,56 @@ void LevelBase::showHint() {
         hintTimer_ = 0;
         endHint();
     });
+}
+
+void LevelBase::showHint() {
+    endHint();
+    if (exitStarted_) return;
+    hintStep_ = nextStep();
+    if (hintStep_ >= hintChain().size()) {
+        hintStep_ = NO_HINT;
+        return;
+    }
+    // The hint follows the player through its step: the item, then its target; the way to a
+    // scene, then the thing in it.
+    Runtime::get().stage().on(EventType::PointerUp, this, &LevelBase::hintTapped);
+    followHint();
+}
+
+void LevelBase::hintTapped(Event&) {
+    after(0, [this] { followHint(); });
+}
+
+void LevelBase::followHint() {
+    if (hintStep_ == NO_HINT) return;
+    if (exitStarted_) {
+        endHint();
+        return;
+    }
+    // A step done: the hint ends, unless a close-up is open, whose cover keeps the options
+    // (and so the next hint) out of reach; there it goes on to the next step.
+    if (size_t next = nextStep(); next != hintStep_) {
+        if (!panelvar1) {
+            endHint();
+            return;
+        }
+        hintStep_ = next;
+    }
+    auto t = hintTarget();
+    if (!t || !t->shownOnStage()) {
+        // The next thing may still be on its way (a lid lifting, a drawer sliding out): the
+        // hint waits for it a little.
+        if (hintWaits_ < MAX_HINT_WAITS) {
+            ++hintWaits_;
+            unglowHint();
+            after(HINT_WAIT_MS, [this] { followHint(); });
+            return;
+        }
+        endHint();
+        return;
+    }
+    hintWaits_ = 0;
+    if (t != hinted_.lock()) glowForHint(t);
 }
 
 } // namespace fd

@@ -247,6 +247,11 @@ class LevelBase : public MovieClip, public LevelAids {
     DisplayObject::Ptr itemOrItsPage(int n) const;
     DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
     void endHint();
+    void unglowHint();
+    size_t nextStep() const;
+    void glowForHint(const DisplayObject::Ptr& t);
+    void hintTapped(Event&);
+    void followHint();
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
@@ -262,6 +267,10 @@ class LevelBase : public MovieClip, public LevelAids {
     std::weak_ptr<DisplayObject> hinted_;
     std::optional<GlowFilter> hintedGlow_;
     TimerId hintTimer_ = 0;
+    // The step of the chain a hint is showing, NO_HINT while none is.
+    static constexpr size_t NO_HINT = size_t(-1);
+    size_t hintStep_ = NO_HINT;
+    int hintWaits_ = 0;
     mutable bool itemsReady_ = false;
 };
 
