@@ -121,10 +121,12 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
     ref_tag = ref_tag or tag
     refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
     taps = iter(points)
-    for kind, arg in steps:
+    for i, (kind, arg) in enumerate(steps):
         if kind == 'tap':
             x, y = next(taps)
             chrome.touch(x * width / 1280, y * height / 768)
+            if i + 1 == len(steps):
+                break  # a last tap may leave the page: nothing more is asked of it
             chrome.sleep(60)
             if first_tap:
                 first_tap(chrome, tag)
@@ -188,9 +190,12 @@ def main():
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
                 if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
-                    time.sleep(2)
-                    where = chrome.evaluate('location.href')
                     before = 'about:blank' if stored_text is None else server.url + 'manifest.webmanifest'
+                    for _ in range(100):
+                        where = chrome.history_url()
+                        if where == before:
+                            break
+                        time.sleep(0.1)
                     check(where == before, 'quitting leaves the page for the one before it (%s)' % where)
                 if phone:
                     stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
