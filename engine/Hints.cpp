@@ -2,20 +2,11 @@
 // tells the next step; the hint points at the next thing to tap on the way to it.
 #include "engine/Hints.h"
 #include "engine/LevelBase.h"
-#include "platform/Runtime.h"
-#include "platform/Scheduler.h"
-#include "platform/Stage.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 
 namespace fd {
-
-namespace {
-constexpr double HINT_MS = 3000;
-constexpr double HINT_WAIT_MS = 300;
-constexpr int MAX_HINT_WAITS = 20;
-} // namespace
 
 HintStep pickStep(std::string done, HintWay way) {
     HintStep s;
@@ -39,13 +30,7 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
-const GlowFilter LevelBase::hintGlow = [] {
-    GlowFilter g;
-    g.color = 0xFFE27A;
-    g.blurX = g.blurY = 14;
-    g.strength = 3;
-    return g;
-}();
+const GlowFilter& LevelBase::hintGlow = HintGlow::glow;
 
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
@@ -118,80 +103,17 @@ size_t LevelBase::nextStep() const {
     return i;
 }
 
-void LevelBase::unglowHint() {
-    if (hintTimer_) Runtime::get().scheduler().clear(hintTimer_);
-    hintTimer_ = 0;
-    if (auto o = hinted_.lock(); o && o->glow() == hintGlow) o->setGlow(hintedGlow_);
-    hinted_.reset();
-}
-
-void LevelBase::endHint() {
-    unglowHint();
-    hintWaits_ = 0;
-    if (hintStep_ != NO_HINT && Runtime::exists())
-        Runtime::get().stage().off(EventType::PointerUp, this, &LevelBase::hintTapped);
-    hintStep_ = NO_HINT;
-}
-
-void LevelBase::glowForHint(const DisplayObject::Ptr& t) {
-    unglowHint();
-    hinted_ = t;
-    hintedGlow_ = t->glow();
-    t->setGlow(hintGlow);
-    hintTimer_ = after(HINT_MS, [this] {
-        hintTimer_ = 0;
-        endHint();
-    });
-}
-
 void LevelBase::showHint() {
-    endHint();
-    if (exitStarted_) return;
-    hintStep_ = nextStep();
-    if (hintStep_ >= hintChain().size()) {
-        hintStep_ = NO_HINT;
-        return;
-    }
-    // The hint follows the player through its step: the item, then its target; the way to a
-    // scene, then the thing in it.
-    Runtime::get().stage().on(EventType::PointerUp, this, &LevelBase::hintTapped);
-    followHint();
+    if (!exitStarted_) hints_.start();
 }
 
 void LevelBase::hintTapped(Event&) {
-    after(0, [this] { followHint(); });
-}
-
-void LevelBase::followHint() {
-    if (hintStep_ == NO_HINT) return;
-    if (exitStarted_) {
-        endHint();
-        return;
-    }
-    // A step done: the hint ends, unless a close-up is open, whose cover keeps the options
-    // (and so the next hint) out of reach; there it goes on to the next step.
-    if (size_t next = nextStep(); next != hintStep_) {
-        if (!panelvar1) {
-            endHint();
-            return;
-        }
-        hintStep_ = next;
-    }
-    auto t = hintTarget();
-    if (!t || !t->shownOnStage()) {
-        // The next thing may still be on its way (a lid lifting, a drawer sliding out): the
-        // hint waits for it a little.
-        if (hintWaits_ < MAX_HINT_WAITS) {
-            ++hintWaits_;
-            unglowHint();
-            after(HINT_WAIT_MS, [this] { followHint(); });
-            return;
-        }
-        endHint();
-        return;
-    }
-    hintWaits_ = 0;
-    if (t != hinted_.lock()) glowForHint(t);
+    after(0, [this] {
+        if (exitStarted_)
+            hints_.end();
+        else
+            hints_.follow();
+    });
 }
 
 } // namespace fd

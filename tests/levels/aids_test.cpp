@@ -32,7 +32,7 @@ class AidsTest : public GameTest {
     // What glows for the hint, if anything does.
     DisplayObject::Ptr glowing(const DisplayObject::Ptr& from) const {
         if (!from || !from->visible()) return nullptr;
-        if (from->glow() == LevelBase::hintGlow) return from;
+        if (from->glow() == HintGlow::glow) return from;
         for (auto& c : from->children())
             if (auto g = glowing(c)) return g;
         return nullptr;

@@ -565,16 +565,17 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         const char* what;
         std::function<void(Level1Test&)> start;
         std::function<bool(const level1&)> acted;
+        bool progress; // leaving asks first
     };
     const Case cases[] = {
         {"the niche opening", [](Level1Test& t) { t.L->showScene("s19"); },
-         [](const level1& l) { return l.acc; }},
+         [](const level1& l) { return l.acc; }, false},
         {"the clock",
          [](Level1Test& t) {
              t.L->h[9] = t.L->h[10] = true;
              t.L->showScene("s26");
          },
-         [](const level1& l) { return l.nu; }},
+         [](const level1& l) { return l.nu; }, true},
         {"milk and yarn",
          [](Level1Test& t) {
              t.L->acc = true;
@@ -582,7 +583,7 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
              t.tap("yt.sobj9_mc");
              t.tap("yt.sobj10_mc");
          },
-         [](const level1& l) { return l.sceneLabel() == "s1"; }},
+         [](const level1& l) { return l.sceneLabel() == "s1"; }, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -592,6 +593,8 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         tap("options");
         wait(600);
         tap("optionsPanel.levelSelectBtn");
+        ASSERT_EQ(shown("leaveAsk_mc"), c.progress);
+        if (c.progress) tap("leaveAsk_mc.yes_btn");
         wait(5000);
         EXPECT_FALSE(c.acted(*old));
         EXPECT_EQ(drv->screen(), "levelpage");
