@@ -2,6 +2,7 @@
 #include "app/Bench.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
 #include "platform/desktop/Window.h"
@@ -71,6 +72,29 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
 }
 
+int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    MonkeyOptions m;
+    m.seed = o.seed;
+    m.inputs = o.monkey;
+    m.scriptPath = o.monkeyScript;
+    m.game = gameOptions(o);
+    MonkeyResult r = runMonkey(m);
+    if (r.code == 2) {
+        err << "fivedoors: " << r.failure << "\n";
+        return 2;
+    }
+    out << "monkey: seed " << o.seed << ", " << r.inputs << " inputs in " << r.games << " games, "
+        << r.gameSeconds << " s of game time in " << r.wallSeconds << " s: ";
+    if (!r.code) {
+        out << "nothing found\n";
+        return 0;
+    }
+    out << "FAILED\n";
+    err << "monkey: " << r.failure << "\nmonkey: replay with: fivedoors --headless --script " << r.scriptPath
+        << "\n";
+    return 1;
+}
+
 int runWindowed(const AppOptions& o, std::ostream& err) {
     std::unique_ptr<Recorder> rec;
     if (!o.record.empty()) {
@@ -122,6 +146,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return usage(err, "--store " + o.storeDir + ": not a folder");
 
     if (o.bench) return runBench(gameOptions(o), out, err);
+    if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);
     return runWindowed(o, err);
 }
