@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure sanitize bench clean format install package
+.PHONY: run test build deps configure sanitize bench stress clean format install package
 
 deps:
 	@scripts/install-deps
@@ -35,11 +35,18 @@ sanitize: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The monkey player and the fuzz targets under the sanitizers, for a few minutes (clang's
+# libFuzzer; the build lives in build-stress).
+stress: deps
+	@JOBS=$(JOBS) scripts/stress
+
+# The cost of every screen and scene, start-up, walkthroughs, memory and sizes; the figures
+# also go to $(BUILD)/bench.json so that two runs can be compared.
 bench: build
-	./$(BUILD)/fivedoors --bench
+	./$(BUILD)/fivedoors --bench --bench-json $(BUILD)/bench.json
 
 format:
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-stress

@@ -5,6 +5,7 @@
 #include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
+#include "platform/Log.h"
 #include "platform/desktop/Window.h"
 
 #include <exception>
@@ -73,6 +74,8 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    // What the game logs (a missing level, say) is not what the monkey reports.
+    setLogQuiet(true);
     MonkeyOptions m;
     m.seed = o.seed;
     m.inputs = o.monkey;
@@ -145,7 +148,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.storeDir.empty() && fs::exists(o.storeDir, ec) && !fs::is_directory(o.storeDir, ec))
         return usage(err, "--store " + o.storeDir + ": not a folder");
 
-    if (o.bench) return runBench(gameOptions(o), out, err);
+    if (o.bench) return runBench(gameOptions(o), o.benchJson, out, err);
     if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);
     return runWindowed(o, err);

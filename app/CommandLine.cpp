@@ -27,7 +27,9 @@ Options:
                        ready
   --assets DIR         load the game's assets from DIR instead of the built-in folder
   --shell CLASS        start the clip CLASS of the library instead of Mainclass (test assets)
-  --bench              print start-up time, frame time and peak memory, then exit
+  --bench              print the cost of drawing every screen and scene, start-up time,
+                       walkthrough speed, peak memory and sizes, then exit
+  --bench-json FILE    with --bench: write the same figures to FILE as JSON
   --monkey INPUTS      play INPUTS random taps, drags, back keys and waits headless from a
                        fresh store, checking the game after each; exit 1 with a replay script
                        when a check fails
@@ -112,6 +114,8 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.assetDir);
         else if (opt == "--shell")
             ok = value(o.shellClass);
+        else if (opt == "--bench-json")
+            ok = value(o.benchJson);
         else if (opt == "--monkey-script")
             ok = value(o.monkeyScript);
         else if (opt == "--monkey" || opt == "--seed") {
@@ -140,6 +144,7 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     }
 
     bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (!o.benchJson.empty() && !o.bench) return fail("--bench-json goes with --bench");
     if (o.monkey) {
         if (headlessRun || !o.record.empty() || o.windowed || o.bench)
             return fail(

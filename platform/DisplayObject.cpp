@@ -339,7 +339,8 @@ void DisplayObject::fire(Event& e) {
     if (now.empty()) return;
     Ptr keep = weak_from_this().lock();
     e.currentTarget = this;
-    for (auto& [key, fn] : now) {
+    for (auto& entry : now) {
+        const auto& fn = entry.second;
         // A handler removed by an earlier one in this dispatch does not run.
         bool still = std::any_of(listeners_.begin(), listeners_.end(),
                                  [&](auto& l) { return l.type == e.type && l.fn == fn; });
