@@ -167,6 +167,7 @@ void LevelBase::selectfun(Event& e) {
     if (auto s = slot(items[size_t(n)].refid)) s->setGlow(glow1);
     num = n;
     dummy = clip;
+    selectionChanged();
     items[size_t(n)].id = n;
     if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
         openPanel(c->panel, n);
@@ -185,7 +186,10 @@ void LevelBase::stobjfixed(bool) {
     clearSelection();
 }
 
-void LevelBase::clearSelection() { dummy.reset(); }
+void LevelBase::clearSelection() {
+    dummy.reset();
+    selectionChanged();
+}
 
 void LevelBase::stopfly() {
     for (int k = 1; k <= std::max(k_.panelCount, 8); ++k)
@@ -202,9 +206,39 @@ void LevelBase::removeItem(int n) {
     if (s >= 1 && s <= SLOTS && slots[s].objectId == n) slots[s] = {};
     items[size_t(n)].refid = 0;
     move_inv();
+    // The strip never rests on an empty page while an earlier one holds items.
+    if (scount1 > 0 && pageEmpty(scount1)) {
+        while (scount1 > 0 && pageEmpty(scount1))
+            --scount1;
+        layoutPage(scount1);
+        checkout();
+    }
+}
+
+bool LevelBase::pageEmpty(int q) const {
+    for (int i = 5 * q + 1; i <= std::min(5 * q + 5, SLOTS); ++i)
+        if (slots[i].free == 1) return false;
+    return true;
+}
+
+void LevelBase::shakeItem(int n) {
+    auto it = item(n);
+    if (!it || !it->visible()) return;
+    std::weak_ptr<DisplayObject> weak = it;
+    const double angles[] = {14, -14, 9, -9, 0};
+    for (size_t i = 0; i < std::size(angles); ++i)
+        after(60.0 * double(i + 1), [weak, a = angles[i]] {
+            if (auto o = weak.lock()) o->setRotation(a);
+        });
 }
 
 void LevelBase::freeObject() { removeItem(num); }
+
+bool LevelBase::holdsItem(int n) const {
+    if (n < 1 || n >= int(items.size())) return false;
+    int s = items[size_t(n)].refid;
+    return s >= 1 && s <= SLOTS && slots[s].free == 1 && slots[s].objectId == n;
+}
 
 void LevelBase::wirePickup(const DisplayObject::Ptr& thing) {
     if (!thing) return;

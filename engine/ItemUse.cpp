@@ -81,11 +81,15 @@ void LevelBase::hitobject(Event& e) {
         return;
     }
     int n = num;
+    bool used = false;
     for (auto& r : useRules()) {
         if (r.target != t || std::find(r.items.begin(), r.items.end(), n) == r.items.end()) continue;
         if (r.when && !r.when(*this)) continue;
         applyRule(r, target.get());
+        used = true;
     }
+    // A wrong item says so without changing anything.
+    if (!used) shakeItem(n);
     stobjfixed(false);
 }
 

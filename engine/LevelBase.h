@@ -28,10 +28,12 @@
 // The inventory strip at the right edge and the back button keep clear of the banner at the
 // bottom centre (x 480 ... 800, y 718 ... 768). The shell's options button sits above the
 // level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
+#include "engine/Hints.h"
 #include "engine/LevelConstants.h"
 #include "engine/UseRule.h"
 #include "platform/Blocker.h"
 #include "platform/MovieClip.h"
+#include "shell/LevelAids.h"
 
 #include <optional>
 #include <string>
@@ -41,7 +43,7 @@ namespace fd {
 
 class ShellContract;
 
-class LevelBase : public MovieClip {
+class LevelBase : public MovieClip, public LevelAids {
   public:
     explicit LevelBase(int levelNumber);
     explicit LevelBase(LevelConstants constants);
@@ -69,6 +71,8 @@ class LevelBase : public MovieClip {
     int scount1 = 0;                     // inventory page
     bool panelvar1 = false;              // a close-up panel is open
     static const GlowFilter glow, glow1;
+    // The glow of the thing a hint points at.
+    static const GlowFilter hintGlow;
 
     // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
     // stobj<N>.id, stobj<N>.refid).
@@ -149,6 +153,10 @@ class LevelBase : public MovieClip {
     void removeItem(int n);
     // Removes the selected item (num).
     void freeObject();
+    // Item n lies in a slot of the inventory (its clip may be hidden by a use or its panel).
+    bool holdsItem(int n) const;
+    // A wrong item on a target: a short shake in its slot.
+    void shakeItem(int n);
     // Wires a pick-up clip: hand cursor, pointer-down to addstoragefunction; hidden at once
     // when its item is taken. Null is ignored.
     void wirePickup(const DisplayObject::Ptr& thing);
@@ -182,6 +190,15 @@ class LevelBase : public MovieClip {
     // A tap on target t with nothing selected (level 3's one rule).
     virtual void hitWithoutSelection(int /*t*/, DisplayObject* /*target*/) {}
 
+    // --- aids for a first-time player
+    // The next useful thing glows for three seconds: what to tap, or the item to select and
+    // then its target (the level's winning chain, hintChain()).
+    void showHint() override;
+    bool hasProgress() const override;
+    // The thing the hint points at from the current state, or null when the chain is done.
+    DisplayObject::Ptr hintTarget() const;
+    virtual const std::vector<HintStep>& hintChain() const;
+
     // --- completion
     // Cancels the level timer; 500 ms later the shell shows the completion screen.
     void tweeningFunc();
@@ -208,6 +225,8 @@ class LevelBase : public MovieClip {
     virtual std::string itemClass(int n) const;
     // Runs at the end of every selectfun with the tapped item's number (level 2's drag).
     virtual void afterSelect(int /*n*/) {}
+    // Runs whenever an item is selected or the selection is cleared.
+    virtual void selectionChanged() {}
     // Content fields for field(name) ("strrr").
     virtual std::optional<std::string> contentField(const std::string& /*name*/) const {
         return std::nullopt;
@@ -223,6 +242,11 @@ class LevelBase : public MovieClip {
     bool slotFree() const;
     void countPiece(Event& e, bool second);
     void layoutPage(int q);
+    bool pageEmpty(int q) const;
+    bool stepDone(const HintStep& s) const;
+    DisplayObject::Ptr itemOrItsPage(int n) const;
+    DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
+    void endHint();
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
@@ -234,6 +258,10 @@ class LevelBase : public MovieClip {
     int openPanel_ = 0;     // panel on view, 0 for none
     int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
+    // The thing glowing for a hint, the glow it had before, and the step that ends it.
+    std::weak_ptr<DisplayObject> hinted_;
+    std::optional<GlowFilter> hintedGlow_;
+    TimerId hintTimer_ = 0;
     mutable bool itemsReady_ = false;
 };
 

@@ -133,7 +133,9 @@ LevelConstants level4() {
          }},
     };
     k.extraStart = [](LevelBase& l) {
-        if (l.use[4] && !l.open[12]) {
+        // Only on the main view: a player already gone on within the 10 ms would otherwise be
+        // blocked in a scene where nothing ever lifts the cover.
+        if (l.use[4] && !l.open[12] && l.sceneLabel() == "bg1") {
             l.open[12] = true;
             if (auto s = l.stop_mc()) s->show();
         }

@@ -27,6 +27,7 @@ void LevelBase::openPanel(int k, int n) {
     openPanelItem_ = n;
     if (auto it = item(n)) it->hide();
     p->show();
+    p->mouseEnabled = p->mouseChildren = true;
     p->setPosition(PANEL_IN_X, PANEL_IN_Y);
     flyPanel(p, PANEL_OPEN_X, PANEL_OPEN_Y);
     if (auto c = p->getChildByName("close" + std::to_string(k))) {
@@ -52,7 +53,12 @@ void LevelBase::flyPanel(const MovieClip::Ptr& p, double x, double y) {
 }
 
 void LevelBase::flyOut(int k) {
-    if (auto p = panel(k)) flyPanel(p, PANEL_OUT_X, PANEL_OUT_Y);
+    auto p = panel(k);
+    if (!p) return;
+    // On its way out the panel passes over the inventory strip: it lets taps through from now
+    // on, until it is opened again.
+    p->mouseEnabled = p->mouseChildren = false;
+    flyPanel(p, PANEL_OUT_X, PANEL_OUT_Y);
 }
 
 void LevelBase::dismissPanel(int k) {
@@ -78,7 +84,9 @@ void LevelBase::closePanel(int k) {
     dismissPanel(k);
     if (c) {
         if (c->leaveWhen.empty() || !allSet(c->leaveWhen)) {
-            if (auto it = item(n)) {
+            // Only an item still in its slot comes back: one removed while its panel was open
+            // (a puzzle's completion) stays out.
+            if (auto it = item(n); it && holdsItem(n)) {
                 it->show();
                 it->setGlow(std::nullopt);
             }

@@ -119,6 +119,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void requestBanner();
 
   protected:
+    // The options panel pauses the level: a count its play asks for meanwhile waits for the close.
+    bool timeCountHeld() const override { return optionsOpen; }
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 

@@ -36,6 +36,7 @@ void ShellContract::startTimeCount(int n) {
     if (n < 1 || n > 7) return;
     auto& sched = Runtime::get().scheduler();
     sched.clear(tId[n]);
+    if (timeCountHeld()) return;
     tId[n] = sched.setInterval(shellOwner(), 1000, [this, n] { timerFunc(n); });
 }
 

@@ -48,7 +48,8 @@ class ShellContract {
     virtual const Owner& shellOwner() const = 0;
 
     // Starts level n's 1000 ms time count into tId[n]; an interval already running for the
-    // level is cancelled first, so none is ever lost uncancelled.
+    // level is cancelled first, so none is ever lost uncancelled. While the options panel
+    // pauses the game nothing starts: closing the panel starts the count.
     void startTimeCount(int n);
     void stopTimeCount(int n);
 
@@ -59,6 +60,8 @@ class ShellContract {
 
   protected:
     ShellContract();
+    // While true (the game is paused), a count asked for is not started: the pause's end starts it.
+    virtual bool timeCountHeld() const { return false; }
 };
 
 } // namespace fd

@@ -187,13 +187,7 @@ void level1::tweeningFunc() {
         return;
     }
     sh->stopTimeCount(1);
-    // The shell moves on only while it still hosts this level: a level left meanwhile
-    // must not pull the player off the screen they went to.
-    std::weak_ptr<DisplayObject> me = weak_from_this();
-    Runtime::get().scheduler().setTimeout(sh->shellOwner(), 500, [sh, me] {
-        auto lv = me.lock();
-        if (lv && sh->bgClip == lv && lv->onStage()) sh->gotoScreen("escapepage");
-    });
+    sh->leaveLevelAfter(this, 500, "escapepage");
 }
 
 void level1::endCall() {

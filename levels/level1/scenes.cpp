@@ -45,6 +45,9 @@ void level1::setupScenes() {
         if (cloth) toFrame("door_mc.g3", 2);
         if (candy && spoon && cloth) toFrame("door_mc", 2);
         if (t[9] && t[10]) toFrame("box", 2);
+        // The screened hearth leads nowhere any more: its frame goes with it.
+        if (auto b = findClip("box"); b && b->currentFrame() == 2)
+            if (auto h3 = find("hit3")) h3->hide();
         if (ka) toFrame("door_mc", 3);
     });
     addFrameScript("s2", [this] {

@@ -12,6 +12,13 @@ namespace {
 
 level2* lvl(const SceneClip& c) { return dynamic_cast<level2*>(c.level()); }
 
+// The pupils of a gargoyle take the colour of the glass eye set into it on target t.
+void showEyeColour(const SceneClip& c, int t) {
+    auto* l = lvl(c);
+    if (auto p = std::dynamic_pointer_cast<MovieClip>(c.getChildByName("pupils")); p && l)
+        p->gotoAndStop(l->eyeIn[t] == 8 ? 2 : 1);
+}
+
 void registerAs(const char* name, Library::Factory f) { Library::registerClass(name, std::move(f)); }
 
 template <class T> void registerAs(const char* name) {
@@ -77,6 +84,7 @@ class Head : public SceneClip {
             stop();
             bool second = name == "head2";
             restore({{second ? "use3" : "use4", 2}, {second ? "open1" : "open2", 4}});
+            showEyeColour(*this, second ? 3 : 4);
         });
     }
 };
@@ -95,10 +103,12 @@ class Gargoyle : public SceneClip {
         for (int f : {2, 3})
             addFrameScript(f, [this] {
                 stop();
+                showEyeColour(*this, t_);
                 opener(button_);
             });
         addFrameScript(4, [this] {
             stop();
+            showEyeColour(*this, t_);
             setFlag(open_);
             pickup(coin_);
         });

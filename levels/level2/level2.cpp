@@ -1,4 +1,5 @@
 #include "levels/level2/level2.h"
+
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -6,6 +7,7 @@
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
 #include "shell/contract.h"
+#include <cmath>
 
 namespace fd {
 
@@ -31,6 +33,13 @@ UseRule rule(std::vector<int> items, int target, std::string flag, std::string h
     r.host = std::move(host);
     r.move = UseRule::Move::ToFrame;
     r.frame = frame;
+    return r;
+}
+
+// A glass eye goes into a gargoyle: which one is remembered for the colour of its pupils.
+UseRule eyeRule(int target, std::string flag, std::string host) {
+    UseRule r = rule({7, 8}, target, std::move(flag), std::move(host), 2);
+    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.num; };
     return r;
 }
 
@@ -72,15 +81,21 @@ level2::level2() : LevelBase(2) {
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
-        rule({7, 8}, 3, "use3", "place3", 2),
-        withAd(rule({7, 8}, 4, "use4", "place4", 2)),
+        eyeRule(3, "use3", "place3"),
+        withAd(eyeRule(4, "use4", "place4")),
         rule({25}, 5, "use5", "place5", 2),
         rule({14}, 6, "use6", "place6", 2),
         withAd(rule({18}, 7, "use7", "place7", 2)),
         when(rule({21}, 8, "use8", "place8", 2), frameIs("stobj21", 5)),
         withAd(rule({20}, 9, "use9", "place9", 2)),
         rule({12}, 10, "use10", "place9", 7),
-        rule({15}, 11, "use11", "panel1.objj", 2),
+        [] {
+            // The tune starts the ending: from now on the options button stays covered,
+            // whatever is tapped, until the level-complete screen.
+            UseRule r = rule({15}, 11, "use11", "panel1.objj", 2);
+            r.after = [](LevelBase& l) { l.opHide().hold("ending"); };
+            return r;
+        }(),
         rule({22}, 12, "use12", "panel2.objj", 2),
         [] {
             UseRule r = withAd(when(rule({10, 11}, 12, "use12", "panel2.objj", 3), flagIs("use12")));
@@ -154,8 +169,7 @@ void level2::setupLevel() {
         refreshMainView();
         if (auto b = getChildByName("next1")) b->on(EventType::Click, this, &level2::nextfun1);
         if (auto b = getChildByName("next2")) b->on(EventType::Click, this, &level2::nextfun2);
-        if (th[1])
-            if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
+        showMan();
         pictures({16, 6, 7, 8, 5});
     });
     auto fixed = [this](const std::string& name, void (level2::*fn)(Event&)) {
@@ -195,6 +209,7 @@ void level2::setupLevel() {
     for (const char* l : {"zoom13", "zoom17"})
         addFrameScript(l, [this] {
             sceneEntry("bg1");
+            showMan();
             pictures({5, 7, 8});
         });
     for (const char* l : {"zoom6", "zoom20", "zoom47"})
@@ -206,18 +221,27 @@ void level2::setupLevel() {
     for (int k = 1; k <= 4; ++k)
         addFrameScript(ROOMS[k], [this, k] {
             sceneEntry("zoom3");
-            if (open[20 + k])
-                if (auto d = spot(k)) d->hide();
+            if (auto d = spot(k)) {
+                d->on(EventType::PointerDown, this, &level2::spotTapped);
+                if (open[20 + k]) d->hide();
+            }
+            selectionChanged();
         });
     addFrameScript("zoom50", [this] {
         sceneEntry("bg1");
-        if (th[1])
-            if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
+        showMan();
         if (open[31]) {
             if (auto b = back_btn()) b->hide();
             after(1000, [this] { jkk(); });
         }
     });
+}
+
+// The butler is seen from the hall, through the bars and in his room: once item 1 was
+// first taken he stands reaching for the door.
+void level2::showMan() {
+    if (th[1])
+        if (auto m = child<MovieClip>("man")) m->gotoAndStop(50);
 }
 
 void level2::nextfun1(Event&) { showScene("zoom3"); }
@@ -244,6 +268,7 @@ void level2::afterSelect(int n) {
     if (auto s = stop_mc()) s->show();
     dragX = it->x(), dragY = it->y(), dragScaleX = it->scaleX(), dragScaleY = it->scaleY();
     auto& st = Runtime::get().stage();
+    downAt_ = st.pointer();
     st.startDrag(it);
     it->mouseEnabled = false;
     it->mouseChildren = false;
@@ -311,7 +336,7 @@ void level2::endDragHandling() {
     overSpot_ = false;
 }
 
-void level2::itemfuns1(Event&) {
+void level2::itemfuns1(Event& e) {
     int k = dragRoom_;
     if (!k) return;
     auto it = item(13);
@@ -325,15 +350,45 @@ void level2::itemfuns1(Event&) {
     it->mouseChildren = true;
     auto d = spot(k);
     bool hit = roomOf(sceneLabel()) == k && !open[20 + k] && d && d->shownOnStage() && d->hitTestObject(*it);
+    // Let go where it was picked up: a tap, not a drag. The candle stays selected, so that a
+    // tap on the circle sets it down there.
+    bool tapped = std::hypot(e.stageX - downAt_.x, e.stageY - downAt_.y) < TAP_SLOP;
     if (hit)
         drop(k);
+    else if (tapped)
+        keepSelected();
     else
         resetpos();
-    if (allDropped()) {
-        it->hide();
-        removeItem(13);
-    }
+    afterDrop();
     endDragHandling();
+}
+
+void level2::keepSelected() {
+    Runtime::get().stage().stopDrag();
+    if (auto s = stop_mc()) s->hide();
+    homeItem13();
+}
+
+void level2::afterDrop() {
+    if (!allDropped()) return;
+    if (auto it = item(13)) it->hide();
+    removeItem(13);
+}
+
+// The tap alternative of the drag: with the candle selected, a tap on the circle.
+void level2::spotTapped(Event&) {
+    int k = roomOf(sceneLabel());
+    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !dummy || num != 13) return;
+    drop(k);
+    afterDrop();
+}
+
+// The circles of the ghost rooms show a target's ring while the candle is selected.
+void level2::selectionChanged() {
+    bool candle = dummy && num == 13;
+    for (int k = 1; k <= 4; ++k)
+        if (auto d = spot(k))
+            if (auto ring = d->getChildByName("ring")) ring->setVisible(candle && !open[20 + k]);
 }
 
 void level2::drop(int k) {

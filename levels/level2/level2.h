@@ -58,21 +58,29 @@ class level2 : public LevelBase {
     void finalfun1();
     void jkk();
 
+    // The glass eye (item 7 or 8) set into the gargoyle of target 3 or 4; 0 for none yet.
+    int eyeIn[5] = {};
     // The ghost counter: 1 at the start, one more per ghost caught.
     int strrr = 1;
     // Where and how large item 13 was when its last drag began.
     double dragX = 0, dragY = 0, dragScaleX = 1, dragScaleY = 1;
 
     const std::vector<UseRule>& useRules() const override;
+    const std::vector<HintStep>& hintChain() const override;
 
   protected:
     void setupLevel() override;
     void afterSelect(int n) override;
+    void selectionChanged() override;
     std::optional<std::string> contentField(const std::string& name) const override;
     void onRemovedFromStage() override;
 
   private:
+    void showMan();
     void dragMove(Event&);
+    void spotTapped(Event&);
+    void keepSelected();
+    void afterDrop();
     void drop(int k);
     void endDragHandling();
     DisplayObject::Ptr spot(int k) const;  // the drop spot d<k> of room k
@@ -84,6 +92,9 @@ class level2 : public LevelBase {
     int dragRoom_ = 0;      // room of the drag in progress, 0 for none
     bool overSpot_ = false; // the pointer is over the room's drop spot
     bool returning_ = false;
+    // Where the pointer went down on the candle; let go within TAP_SLOP of it, it was a tap.
+    Point downAt_;
+    static constexpr double TAP_SLOP = 12;
     std::vector<UseRule> rules_;
 };
 

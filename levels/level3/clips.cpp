@@ -1,4 +1,5 @@
 // The scene clips and close-up contents of level 3, made of the engine's pattern pieces.
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
 #include "levels/level3/level3.h"
@@ -55,7 +56,7 @@ class Place3 : public SceneClip {
             restore({{"use3", 4}});
         });
         addFrameScript(2, [this] {
-            animate(3, Blocker::Off, 300, [this] { after(300, [this] { showScene("zoom13"); }); });
+            animate({.last = 3, .blocker = Blocker::Off, .trailing = [this] { showScene("zoom13"); }});
         });
         addFrameScript(4, [this] { stop(); });
     }
@@ -138,7 +139,7 @@ class Place8 : public SceneClip {
             restore({{"use9", 11}});
         });
         addFrameScript(4, [this] {
-            animate(10, Blocker::On, 300, [this] { after(300, [this] { showScene("bg1"); }); });
+            animate({.last = 10, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
         });
         addFrameScript(11, [this] { stop(); });
     }
@@ -201,7 +202,7 @@ class Gate : public SceneClip {
             restore({{"use10", 4}});
         });
         addFrameScript(2, [this] {
-            animate(4, Blocker::On, 300, [this] { after(300, [this] { showScene("bg1"); }); });
+            animate({.last = 4, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
         });
         addFrameScript(4, [this] { stop(); });
     }
@@ -493,6 +494,28 @@ const bool registered = [] {
     registerAs<Gate>("level3_gate");
     registerAs<Puzzle1>("level3_puzzle1");
     registerAs<Puzzle2>("level3_puzzle2");
+    // The cabinet's lock: the painted dials of the two pictures, read by candlelight.
+    Library::registerClass("level3_puz1", [] {
+        return std::make_shared<DialPuzzle>(
+            DialPuzzle::Config{.dials = {{"s1", 3, 2}, {"s2", 3, 3}, {"s3", 5, 5}},
+                               .condition = [](const LevelBase& l) { return l.cl[1] && l.cl[2] && l.use[1]; },
+                               .flag = "open1",
+                               .solved = [](LevelBase& l) { static_cast<level3&>(l).freefun1(); },
+                               .move = [](DialPuzzle& p) { p.sibling("puzzle1", 2); }});
+    });
+    // The safe's lock: the dials drawn on the book's first page.
+    Library::registerClass("level3_puz2", [] {
+        return std::make_shared<DialPuzzle>(
+            DialPuzzle::Config{.dials = {{"s1", 3, 3}, {"s2", 3, 2}, {"s3", 3, 1}},
+                               .condition =
+                                   [](const LevelBase& l) {
+                                       auto page = l.itemPart(1, "obj1");
+                                       return page && page->currentFrame() >= 2;
+                                   },
+                               .flag = "open2",
+                               .solved = [](LevelBase& l) { static_cast<level3&>(l).freefun2(); },
+                               .move = [](DialPuzzle& p) { p.sibling("puzzle2", 2); }});
+    });
     registerAs<ThreeView>("level3_threeview");
     registerAs<Ghost>("level3_ghost");
     registerAs<GhostView>("level3_gh");

@@ -3,6 +3,7 @@
 // through hit testing on the virtual clock, hosted by a stand-in shell that records what the
 // level asks of it. Level 7 is a number no real level takes, so the real levels' libraries load
 // beside the fixture; it uses the shell's spare timer slot 7.
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
 #include "platform/Library.h"
@@ -210,6 +211,16 @@ inline LevelConstants fixtureConstants() {
     return k;
 }
 
+// The dial puzzle of zoom90: solution 2, 3, 1 while item 3's picture obj3 shows frame 2 (panel
+// 3's zs1 sets it); it sets open1, removes item 3 and moves the level to zoom8.
+inline DialPuzzle::Config dialsConfig() {
+    return {.dials = {{"s1", 3, 2}, {"s2", 3, 3}, {"s3", 4, 1}},
+            .condition = frameIs("storagedevice.stobj3.obj3", 2),
+            .flag = "open1",
+            .solved = [](LevelBase& l) { l.removeItem(3); },
+            .move = [](DialPuzzle& p) { p.showScene("zoom8"); }};
+}
+
 class TestLevel : public LevelBase {
   public:
     TestLevel() : LevelBase(fixtureConstants()) {}
@@ -315,6 +326,7 @@ class EngineTest : public GameTest {
         scope("EFxOrder", [] { return std::make_shared<OrderClip>(); });
         scope("EFxDelays", [] { return std::make_shared<DelaysClip>(); });
         scope("EFxChain", [] { return std::make_shared<ChainClip>(); });
+        scope("EFxDials", [] { return std::make_shared<DialPuzzle>(dialsConfig()); });
         scope("EFxDoor", [] { return std::make_shared<DoorClip>(); });
         scope("EFxKeep", [] { return std::make_shared<KeepClip>(); });
         scope("EFxPanelAnim", [] { return std::make_shared<PanelAnimClip>(); });

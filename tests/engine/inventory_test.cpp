@@ -58,24 +58,23 @@ TEST_F(EngineTest, OnPageOneARemovalDisablesNextAndThePageStays) {
     EXPECT_DOUBLE_EQ(at("storagedevice.stobj16").y, slotHome(1).y);
 }
 
-TEST_F(EngineTest, APickUpIntoASlotBeforeThePageOnViewWaitsAtTheParkingPoint) {
+// A removal that empties the page on view shows the page before it, so the strip never rests
+// on an empty page and a pick-up never lands out of view.
+TEST_F(EngineTest, ARemovalThatEmptiesThePageOnViewShowsTheEarlierPage) {
     pickUp({10, 11, 12, 13, 19, 20});
     tap("storagedevice.next_inv");
     tap("hit1");
     select(20);
-    tap("hitstobj7"); // uses up items 20 and 19: four items are left, all before page 1
+    tap("hitstobj7"); // uses up items 20 and 19: four items are left, all on page 0
     EXPECT_EQ(flag("pos5.free"), "0");
-    EXPECT_EQ(flag("scount1"), "1");
+    EXPECT_EQ(flag("scount1"), "0");
     EXPECT_DOUBLE_EQ(drv->find("storagedevice.next_inv")->alpha(), 0.5);
-    EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 1);
+    EXPECT_DOUBLE_EQ(drv->find("storagedevice.prev_inv")->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(at("storagedevice.stobj13").y, slotHome(4).y);
 
     tap("back_btn");
     pickUp({14});
     EXPECT_EQ(slotOf(14), 5);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").x, 0.45);
-    EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, PARK_Y);
-    tap("storagedevice.prev_inv");
-    EXPECT_EQ(flag("scount1"), "0");
     EXPECT_DOUBLE_EQ(at("storagedevice.stobj14").y, slotHome(5).y);
     EXPECT_TRUE(shown("storagedevice.stobj14"));
     EXPECT_TRUE(shown("storagedevice.phit"));
@@ -132,7 +131,7 @@ TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryLeavesPickUpsInPlace) {
     EXPECT_EQ(slotOf(8), 30);
 }
 
-TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemOnlyDeselects) {
+TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemShakesAndDeselects) {
     pickUp({21, 23});
     select(21);
     auto item21 = drv->find("storagedevice.stobj21");
@@ -159,9 +158,20 @@ TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemOnlyDeselects) {
     EXPECT_EQ(flag("use3"), "false");
     EXPECT_EQ(slotOf(23), 2);
     EXPECT_TRUE(shown("storagedevice.stobj23"));
+    // It says so: a short shake in its slot, then it rests as before.
+    auto item23 = drv->find("storagedevice.stobj23");
+    double homeX = item23->x(), homeY = item23->y();
+    wait(70);
+    EXPECT_NE(item23->rotation(), 0);
+    wait(300);
+    EXPECT_EQ(item23->rotation(), 0);
+    EXPECT_EQ(item23->x(), homeX);
+    EXPECT_EQ(item23->y(), homeY);
     // With nothing selected a target does nothing at all.
     tap("place3.hitstobj3");
     EXPECT_EQ(flag("use3"), "false");
+    wait(70);
+    EXPECT_EQ(item23->rotation(), 0);
 }
 
 TEST_F(EngineTest, ACountedItemIsPlacedByItsFirstPieceAndOpensOnceComplete) {

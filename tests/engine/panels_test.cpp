@@ -98,7 +98,8 @@ TEST_F(EngineTest, ACloseTappedWhileItsPanelFliesOutActsOnlyForTheOpenPanel) {
     wait(700);
     tap("panel3.close3");
     select(1); // panel 1 flies in while panel 3 is still in the middle
-    tap("panel3.close3");
+    // A tap where panel 3's close button passes: the flying panel lets it through.
+    if (auto c = drv->where("panel3.close3")) drv->tapAt(c->x, c->y);
     EXPECT_EQ(flag("panelvar1"), "true");
     EXPECT_EQ(flag("openPanel"), "1");
     EXPECT_TRUE(shown("panel_stop_mc"));
@@ -152,4 +153,24 @@ TEST_F(EngineTest, ADismissedPanelFliesOutWithoutItsCloseRule) {
     // The scene answers again and another panel opens as usual.
     select(1);
     EXPECT_EQ(flag("openPanel"), "1");
+}
+
+// A panel on its way out passes over the inventory strip: from the start of its fly-out it
+// lets every tap through to what lies under it.
+TEST_F(EngineTest, APanelFlyingOutLetsTapsThroughToTheInventory) {
+    pickUp({3, 21, 22});
+    select(3);
+    wait(700);
+    tap("panel3.close3");
+    for (int t = 0; t < 700; t += 25) {
+        SCOPED_TRACE(t);
+        for (int n : {21, 22})
+            EXPECT_EQ(drv->tap("storagedevice.stobj" + std::to_string(n)), "");
+        wait(25);
+    }
+    // Opened again, the panel takes taps as before.
+    select(3);
+    wait(700);
+    tap("panel3.objj.zs1");
+    EXPECT_EQ(drv->find("panel3.objj")->field("currentFrame"), "2");
 }

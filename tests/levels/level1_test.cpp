@@ -364,6 +364,33 @@ TEST_F(Level1Test, TheRoomViewSetsNuWithoutTheClocksAnimation) {
     EXPECT_TRUE(shown("hold11_mc"));
 }
 
+TEST_F(Level1Test, TheNicheOpensBehindAHiddenBackButtonAndTheStudyFollowsItsItems) {
+    L->h[13] = true;
+    L->showScene("s19");
+    EXPECT_FALSE(shown("bck_btn"));
+    wait(1799);
+    EXPECT_FALSE(L->acc);
+    EXPECT_FALSE(shown("bck_btn"));
+    wait(1);
+    EXPECT_TRUE(L->acc);
+    EXPECT_TRUE(shown("bck_btn"));
+    tap("bck_btn");
+    L->showScene("s19"); // opened once: at once from now on
+    EXPECT_EQ(frameOf("yt"), 5);
+    EXPECT_TRUE(shown("bck_btn"));
+
+    tap("yt.sobj9_mc");
+    tap("yt.sobj10_mc");
+    wait(999);
+    EXPECT_EQ(L->sceneLabel(), "s19");
+    wait(1);
+    EXPECT_EQ(L->sceneLabel(), "s1");
+    EXPECT_EQ(frameOf("box"), 2);
+    EXPECT_FALSE(shown("hit3")) << "the screened hearth still offers a way in";
+    L->showScene("s19");
+    EXPECT_EQ(L->sceneLabel(), "s1");
+}
+
 TEST_F(Level1Test, TheEndingRunsOnceWithTheOptionsButtonGoneFromItsStart) {
     give(12);
     tap("forw_btn");

@@ -213,6 +213,7 @@ TEST_F(Level2Test, EitherGlassEyeFitsEitherGargoyle) {
     EXPECT_TRUE(L->use[4]);
     EXPECT_FALSE(L->use[3]);
     EXPECT_EQ(frameOf("place4"), 2);
+    EXPECT_EQ(frameOf("place4.pupils"), 1) << "the blue eye shows blue";
     EXPECT_EQ(slotOf(7), 0);
     EXPECT_EQ(slotOf(8), 1) << "item 8 should have closed up into the first slot";
     tap("zs1");
@@ -228,8 +229,13 @@ TEST_F(Level2Test, EitherGlassEyeFitsEitherGargoyle) {
     tap("hitstobj3");
     EXPECT_TRUE(L->use[3]);
     EXPECT_EQ(frameOf("place3"), 2);
+    EXPECT_EQ(frameOf("place3.pupils"), 2) << "the green eye stays green once placed";
+    tap("zs2");
+    EXPECT_EQ(frameOf("place3.pupils"), 2);
     tap("back_btn");
     EXPECT_EQ(frameOf("place2.head2"), 2);
+    EXPECT_EQ(frameOf("place2.head2.pupils"), 2);
+    EXPECT_EQ(frameOf("place2.head1.pupils"), 1);
 }
 
 TEST_F(Level2Test, ClosingTheCasketBringsItBackUntilTheGateKeyIsTaken) {
@@ -395,6 +401,36 @@ TEST_F(Level2Test, ACandleOnTheCircleLetsTheGhostBeCalled) {
     EXPECT_TRUE(candle->visible());
 }
 
+// The drag has a tap alternative: a tap on the candle keeps it selected, the circles show a
+// target's ring, and a tap on the circle sets it down as a drag that ends there would.
+TEST_F(Level2Test, ATapOnTheCircleSetsTheSelectedCandleDownInEveryRoom) {
+    give(13);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("room " + std::to_string(k));
+        std::string d = "d" + std::to_string(k);
+        toRoom(k);
+        EXPECT_FALSE(shown(d + ".ring")) << "the ring shows with nothing selected";
+        select(13);
+        EXPECT_EQ(L->dummy, L->item(13)) << "a tap on the candle ended its selection";
+        EXPECT_FALSE(shown("stop_mc"));
+        EXPECT_NEAR(L->item(13)->x(), slotPos(1).x, 0.01);
+        EXPECT_TRUE(shown(d + ".ring"));
+        tap(d);
+        EXPECT_TRUE(L->open[20 + k]);
+        EXPECT_FALSE(shown(d));
+        EXPECT_EQ(frameOf("ghost" + std::to_string(k)), 3);
+        EXPECT_FALSE(L->dummy);
+        tap("zs17");
+        wait(700);
+        if (k < 4) {
+            EXPECT_TRUE(L->item(13)->visible());
+        }
+        tap("back_btn");
+    }
+    EXPECT_TRUE(L->allDropped());
+    EXPECT_EQ(slotOf(13), 0) << "the fourth circle did not use the candle up";
+}
+
 TEST_F(Level2Test, TheCandleKeepsItsSlotUntilTheFourthCircle) {
     give(10);
     give(13);
@@ -547,4 +583,27 @@ TEST_F(Level2Test, TheEndingFliesTheMusicBoxPanelOutWithoutPuttingTheBoxBack) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->visible()) << "the music box stays out of the inventory";
     EXPECT_NE(slotOf(1), 0) << "its slot stays taken";
+}
+
+// Closing the music box's panel during its tune used to uncover the options button for the
+// whole ending, and leaving through it lost the win: once the tune is set the ending keeps
+// the button covered whatever is tapped, up to the level-complete screen.
+TEST_F(Level2Test, ClosingTheMusicBoxPanelMidTuneKeepsTheOptionsButtonCoveredToTheWin) {
+    give(1);
+    give(15);
+    select(1);
+    wait(800);
+    select(15);
+    tap("panel1.hitstobj11");
+    ASSERT_TRUE(L->use[11]);
+    wait(100);
+    tap("panel1.close1");
+    for (int t = 0; t < 8000 && drv->screen() == "addlevel"; t += 100) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(shown("ophide"));
+        EXPECT_NE(drv->tap("options"), "") << "the options button can be reached mid-ending";
+        if (drv->screen() != "addlevel") break;
+        wait(100);
+    }
+    EXPECT_EQ(drv->screen(), "escapepage");
 }

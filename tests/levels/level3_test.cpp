@@ -133,7 +133,10 @@ TEST_F(Level3Test, TheGhostComesBarsTheRoomAndLeavesThroughTheDoor) {
     select(10);
     tap("hitstobj10");
     EXPECT_TRUE(shown("panel_stop_mc"));
-    wait(900);
+    wait(650);
+    EXPECT_EQ(frameOf("gate"), 4);
+    EXPECT_TRUE(shown("panel_stop_mc")) << "the bars are open but the level has not moved on yet";
+    wait(300);
     ASSERT_EQ(L->sceneLabel(), "bg1");
     wait(20);
     EXPECT_TRUE(shown("stop_mc"));
@@ -306,6 +309,144 @@ TEST_F(Level3Test, TheWalkthroughReachesTheLevelCompleteScreen) {
     auto j = nlohmann::json::parse(kv);
     EXPECT_GT(j.value("gameScore3", 0), 0);
     EXPECT_GT(j.value("timeCount3", 0), 0);
+}
+
+// --- the dial locks
+
+class Level3DialTest : public Level3Test {
+  protected:
+    // Presses a dial of the puzzle on view `times` times.
+    void press(const std::string& puz, int dial, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            tap(puz + ".s" + std::to_string(dial));
+    }
+    std::vector<int> dials(const std::string& puz) {
+        return {frameOf(puz + ".s1"), frameOf(puz + ".s2"), frameOf(puz + ".s3")};
+    }
+    // Both clue paintings seen, the candle in hand, the dial cabinet on view.
+    void toCabinet() {
+        for (const char* h : {"hit1", "hit2"}) {
+            tap(h);
+            tap("back_btn");
+        }
+        give(14);
+        tap("next1");
+        tap("hit15");
+        ASSERT_EQ(L->sceneLabel(), "zoom13");
+        wait(100); // the dials take presses 100 ms after they arrive
+    }
+    void lightCandle() {
+        select(14);
+        tap("hitstobj1");
+        ASSERT_TRUE(L->use[1]);
+    }
+    // The book opened on its first page, with the safe on view.
+    void toSafe(bool bookOpened) {
+        give(1);
+        if (bookOpened) openBook();
+        tap("zss1");
+        ASSERT_EQ(L->sceneLabel(), "zoom19");
+        wait(100);
+    }
+    void openBook() {
+        select(1);
+        wait(800);
+        tap("panel1.objj.zs1");
+        EXPECT_EQ(frameOf("storagedevice.stobj1.obj1"), 2);
+        tap("close1");
+        wait(800);
+    }
+};
+
+// Dials set right before the lock's further condition holds stay shut until one more turn.
+TEST_F(Level3DialTest, ADialLockSetBeforeItsConditionHoldsNeedsAnotherTurn) {
+    struct Case {
+        const char* puz;
+        std::function<void()> reach;
+        std::vector<int> toSolution; // presses per dial from 1, 1, 1
+        std::vector<int> solution;
+        std::function<void()> meet;
+        const char* flag;
+        int item;
+        const char* clip;
+    };
+    std::vector<Case> cases = {
+        {"puz1", [&] { toCabinet(); }, {1, 2, 4}, {2, 3, 5}, [&] { lightCandle(); }, "open1", 14, "puzzle1"},
+        {"puz2", [&] { toSafe(false); }, {2, 1, 0}, {3, 2, 1}, [&] { openBook(); }, "open2", 1, "puzzle2"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.puz);
+        SetUp();
+        c.reach();
+        for (int d = 0; d < 3; ++d)
+            press(c.puz, d + 1, c.toSolution[size_t(d)]);
+        EXPECT_EQ(dials(c.puz), c.solution);
+        wait(400);
+        EXPECT_FALSE(L->isSet(c.flag));
+        c.meet();
+        wait(400);
+        EXPECT_FALSE(L->isSet(c.flag)) << "the lock opened without a turn";
+        // Turn the third dial once round: the lock opens on the press that shows it again.
+        int frames = c.solution == std::vector<int>{2, 3, 5} ? 5 : 3;
+        press(c.puz, 3, frames - 1);
+        EXPECT_FALSE(L->isSet(c.flag));
+        press(c.puz, 3);
+        EXPECT_EQ(dials(c.puz), c.solution);
+        wait(300);
+        EXPECT_TRUE(L->isSet(c.flag));
+        EXPECT_EQ(slotOf(c.item), 0);
+        EXPECT_FALSE(L->item(c.item)->visible());
+        EXPECT_EQ(frameOf(c.clip), 2);
+    }
+    EXPECT_TRUE(shown("puzzle2.thing11"));
+    EXPECT_TRUE(shown("puzzle2.thing8"));
+}
+
+TEST_F(Level3DialTest, BackRightAfterTheSolutionStillOpensTheCabinet) {
+    toCabinet();
+    lightCandle();
+    press("puz1", 1, 1);
+    press("puz1", 2, 2);
+    press("puz1", 3, 4);
+    wait(100);
+    tap("back_btn");
+    ASSERT_EQ(L->sceneLabel(), "zoom3");
+    wait(200);
+    EXPECT_TRUE(L->open[1]);
+    EXPECT_EQ(slotOf(14), 0);
+    EXPECT_FALSE(L->item(14)->visible());
+    tap("back_btn");
+    wait(20);
+    EXPECT_FALSE(L->item(14)->visible()) << "back brought the spent candle again";
+    tap("next1");
+    tap("hit15");
+    EXPECT_EQ(frameOf("puzzle1"), 2);
+    EXPECT_EQ(dials("puz1"), (std::vector<int>{2, 3, 5}));
+}
+
+TEST_F(Level3DialTest, TheCandleComesBackOnEveryBackUntilTheCabinetOpens) {
+    toCabinet();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        lightCandle();
+        EXPECT_EQ(frameOf("place1"), 2);
+        EXPECT_FALSE(L->item(14)->visible());
+        EXPECT_EQ(slotOf(14), 1) << "the candle keeps its slot while it burns";
+        tap("back_btn");
+        EXPECT_TRUE(L->item(14)->visible());
+        tap("hit15");
+        EXPECT_EQ(frameOf("place1"), 1) << "the sconce keeps no candle";
+        wait(100);
+    }
+    lightCandle();
+    press("puz1", 1, 1);
+    press("puz1", 2, 2);
+    press("puz1", 3, 4);
+    wait(300);
+    EXPECT_EQ(frameOf("puzzle1"), 2);
+    EXPECT_EQ(slotOf(14), 0);
+    tap("back_btn");
+    EXPECT_FALSE(L->item(14)->visible());
 }
 
 } // namespace

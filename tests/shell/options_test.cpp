@@ -372,15 +372,30 @@ TEST_F(OptionsTest, AHandOffMovesOnlyWhileItsLevelIsStillHosted) {
     }
 }
 
-TEST_F(OptionsTest, LeavingTheGameScreenStopsACountThatStartedUnderTheOptionsPanel) {
-    tap("play_btn");
-    pickStandIn(); // the level exists; its count starts 8 ms later, under the panel
-    tap("options");
-    wait(600);
-    ASSERT_TRUE(counting()) << "the level started its count under the open panel";
-    tap("optionsPanel.levelSelectBtn");
-    ASSERT_EQ(drv->screen(), "levelpage");
+// A level may leave the game screen by itself with its count running (level 5's time-out).
+TEST_F(OptionsTest, LeavingTheGameScreenStopsTheLevelsCount) {
+    playStandIn();
+    wait(1500);
+    ASSERT_TRUE(counting());
+    shell().gotoScreen("levelpage");
     EXPECT_FALSE(counting());
     wait(5000);
-    EXPECT_EQ(count(), 0) << "no second is counted away from the level";
+    EXPECT_EQ(count(), 1) << "no second is counted away from the level";
+}
+
+// The options panel opened before the level's play began: its count waits for the panel to close.
+TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
+    tap("play_btn");
+    pickStandIn(); // the level exists; its count is asked for 8 ms later, under the panel
+    tap("options");
+    wait(5000);
+    EXPECT_FALSE(counting());
+    EXPECT_EQ(count(), 0) << "no second is counted while the panel is open";
+    tap("optionsPanel.closeOp");
+    wait(1000);
+    EXPECT_EQ(count(), 1);
+    openPanel();
+    tap("optionsPanel.levelSelectBtn");
+    wait(3000);
+    EXPECT_EQ(count(), 1);
 }

@@ -1,0 +1,130 @@
+// The in-game hint and the other aids for a first-time player: the level's winning chain
+// tells the next step; the hint points at the next thing to tap on the way to it.
+#include "engine/Hints.h"
+#include "engine/LevelBase.h"
+#include "platform/Runtime.h"
+#include "platform/Scheduler.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace fd {
+
+namespace {
+constexpr double HINT_MS = 3000;
+} // namespace
+
+HintStep pickStep(std::string done, HintWay way) {
+    HintStep s;
+    s.done = std::move(done);
+    s.way = std::move(way);
+    return s;
+}
+
+HintStep useStep(std::string done, std::vector<int> items, HintWay way) {
+    HintStep s = pickStep(std::move(done), std::move(way));
+    s.items = std::move(items);
+    return s;
+}
+
+HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items) {
+    HintStep s;
+    s.done = std::move(done);
+    s.panel = panel;
+    s.inPanel = std::move(inPanel);
+    s.items = std::move(items);
+    return s;
+}
+
+const GlowFilter LevelBase::hintGlow = [] {
+    GlowFilter g;
+    g.color = 0xFFE27A;
+    g.blurX = g.blurY = 14;
+    g.strength = 3;
+    return g;
+}();
+
+const std::vector<HintStep>& LevelBase::hintChain() const {
+    static const std::vector<HintStep> none;
+    return none;
+}
+
+bool LevelBase::hasProgress() const {
+    auto any = [](const bool* f, size_t n) { return std::any_of(f, f + n, [](bool b) { return b; }); };
+    return any(th, std::size(th)) || any(use, std::size(use)) || any(g, std::size(g)) ||
+           any(gg, std::size(gg));
+}
+
+bool LevelBase::stepDone(const HintStep& s) const { return s.doneWhen ? s.doneWhen(*this) : isSet(s.done); }
+
+// The item itself when its slot is on the page on view, else the arrow toward its page.
+DisplayObject::Ptr LevelBase::itemOrItsPage(int n) const {
+    if (n < 1 || n >= int(items.size())) return nullptr;
+    int s = items[size_t(n)].refid;
+    if (s < 1) return nullptr;
+    int page = (s - 1) / 5;
+    if (page > scount1) return next_inv();
+    if (page < scount1) return prev_inv();
+    return item(n);
+}
+
+// The thing to tap for one entry of a step: the first alternative on display; before the
+// first one (the target), the item it takes, unless that is held already.
+DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& taps) const {
+    auto alternatives = splitOn(taps, '|');
+    for (size_t i = 0; i < alternatives.size(); ++i) {
+        auto o = find(alternatives[i]);
+        if (!o || !o->shownOnStage()) continue;
+        if (i == 0 && !step.items.empty() &&
+            std::find(step.items.begin(), step.items.end(), dummy ? num : 0) == step.items.end()) {
+            for (int n : step.items)
+                if (auto held = itemOrItsPage(n)) return held;
+        }
+        return o;
+    }
+    return nullptr;
+}
+
+DisplayObject::Ptr LevelBase::hintTarget() const {
+    const auto& chain = hintChain();
+    auto step = std::find_if(chain.begin(), chain.end(), [this](const HintStep& s) { return !stepDone(s); });
+    if (step == chain.end()) return nullptr;
+    // Another close-up is in the way: close it first.
+    if (openPanel_ && openPanel_ != step->panel)
+        if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
+    if (step->panel) {
+        if (openPanel_ == step->panel) return hintTap(*step, step->inPanel);
+        auto* c = k_.containerOfPanel(step->panel);
+        return c ? itemOrItsPage(c->item) : nullptr;
+    }
+    const std::string here = sceneLabel();
+    for (size_t i = 0; i < step->way.size(); ++i)
+        if (step->way[i].first == here)
+            return i + 1 == step->way.size() ? hintTap(*step, step->way[i].second)
+                                             : find(step->way[i].second);
+    // Off the way: back toward the main view, where every way starts.
+    return back_btn();
+}
+
+void LevelBase::endHint() {
+    if (hintTimer_) Runtime::get().scheduler().clear(hintTimer_);
+    hintTimer_ = 0;
+    if (auto o = hinted_.lock(); o && o->glow() == hintGlow) o->setGlow(hintedGlow_);
+    hinted_.reset();
+}
+
+void LevelBase::showHint() {
+    if (exitStarted_) return;
+    endHint();
+    auto t = hintTarget();
+    if (!t || !t->shownOnStage()) return;
+    hinted_ = t;
+    hintedGlow_ = t->glow();
+    t->setGlow(hintGlow);
+    hintTimer_ = after(HINT_MS, [this] {
+        hintTimer_ = 0;
+        endHint();
+    });
+}
+
+} // namespace fd

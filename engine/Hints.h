@@ -1,0 +1,41 @@
+#pragma once
+// A level's winning chain as data, for the in-game hint: the hint finds the first step not
+// yet done and makes the next thing to tap on the way to it glow.
+#include "platform/DisplayObject.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fd {
+
+class LevelBase;
+
+struct HintStep {
+    // The step is done once this flag (by its game name, "th16", "use1", "open21") is set;
+    // `doneWhen` instead, where a flag does not tell.
+    std::string done;
+    std::function<bool(const LevelBase&)> doneWhen;
+    // The way to the step from the main view: in each scene, the thing that leads on
+    // ({"bg1", "hit1"}, {"zoom3", "zss9"}). The last entry is the scene of the step itself,
+    // with the thing to tap there (a pick-up, a button, or the target of the item).
+    // A tap may name alternatives, "thing18|zs4": the first one on display is meant, so a
+    // thing that a button first reveals is reached through that button.
+    std::vector<std::pair<std::string, std::string>> way;
+    // Inside a close-up panel instead: its number, and the thing to tap in it.
+    int panel = 0;
+    std::string inPanel;
+    // The item to select before tapping the first alternative (any one of these that the
+    // inventory holds); empty for none.
+    std::vector<int> items;
+};
+
+using HintWay = std::vector<std::pair<std::string, std::string>>;
+
+// Shorthands for the chains of the levels.
+HintStep pickStep(std::string done, HintWay way);
+HintStep useStep(std::string done, std::vector<int> items, HintWay way);
+HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items = {});
+
+} // namespace fd

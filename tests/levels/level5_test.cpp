@@ -1,0 +1,365 @@
+// Level 5 played through the real shell, headless on the virtual clock, from a store in which
+// levels 1 to 4 are completed. Items the tests do not play for are put into the inventory as
+// a pick-up would; everything tested is then played with taps at screen coordinates.
+#include "levels/level5/level5.h"
+#include "platform/TextField.h"
+#include "platform/desktop/FileStore.h"
+#include "shell/contract.h"
+#include "support/GameFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using namespace fd;
+
+namespace {
+
+// Levels 1 to 4 completed: 1450 seconds in all.
+const nlohmann::json FOUR_LEVELS_DONE = {
+    {"selectCnt", 5},      {"gameScore1", 20000}, {"timeCount1", 250},
+    {"gameScore2", 16666}, {"timeCount2", 300},   {"gameScore3", 12500},
+    {"timeCount3", 400},   {"gameScore4", 10000}, {"timeCount4", 500},
+};
+
+void seed(const std::string& dir) {
+    auto st = openFileStore(dir, "Keydra");
+    for (auto& [k, v] : FOUR_LEVELS_DONE.items())
+        st->set(k, v);
+    ASSERT_TRUE(st->flush());
+}
+
+class Level5Test : public GameTest {
+  protected:
+    void SetUp() override {
+        seed(storeDir);
+        GameOptions opt;
+        opt.ads = "none";
+        boot(opt);
+        wait(10000); // the loading screen
+        tap("play_btn");
+        wait(1000);
+        tap("levl5"); // the strip opens on levels 5 and 6
+        wait(2000);
+        L = dynamic_cast<level5*>(game->level().get());
+        ASSERT_TRUE(L) << "the game screen runs no level5";
+        ASSERT_EQ(L->sceneLabel(), "bg1");
+    }
+
+    void give(int n) {
+        L->th[n] = true;
+        auto it = L->item(n);
+        ASSERT_TRUE(it);
+        it->show();
+        L->addstorage(it, n);
+        L->move_inv();
+    }
+    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
+    void use(int item, const std::string& target) {
+        select(item);
+        tap(target);
+    }
+    bool shown(const std::string& path) {
+        auto o = drv->find(path);
+        return o && o->shownOnStage();
+    }
+    int frameOf(const std::string& path) {
+        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
+        return c ? c->currentFrame() : -1;
+    }
+    std::string countText() {
+        auto t = std::dynamic_pointer_cast<TextField>(drv->find("ghosttime.timeTxt1"));
+        return t ? t->text() : "<no display>";
+    }
+    int slotOf(int n) { return L->items[size_t(n)].refid; }
+    std::string shellField(const std::string& f) { return drv->flag("shell." + f).value_or("<none>"); }
+
+    // The grimoire found, its seal broken, and its panel closed: the countdown runs.
+    void startCountdown(bool wards = true) {
+        give(2);
+        if (wards)
+            for (int n : {18, 17, 10, 14})
+                give(n);
+        select(2);
+        wait(800);
+        tap("panel2.objj.zss11");
+        tap("close2");
+        ASSERT_TRUE(L->open[10]);
+    }
+    // The four wards set, once the last of them is ready.
+    void setWards() {
+        wait(1500);
+        use(18, "place14.hitstobj14");
+        use(17, "place15.hitstobj15");
+        use(10, "place16.hitstobj16");
+        use(14, "place17.hitstobj17");
+    }
+
+    level5* L = nullptr;
+};
+
+TEST_F(Level5Test, TheCountdownShowsTwoMinutesAndEndsInTheLossAfterItsLastTick) {
+    startCountdown();
+    EXPECT_EQ(countText(), "02:00");
+    EXPECT_NEAR(drv->find("ghosttime")->x(), 56, 1e-9);
+    EXPECT_NEAR(drv->find("ghosttime")->y(), 50, 1e-9);
+    struct Tick {
+        int n;
+        const char* shows;
+    } ticks[] = {{1, "01:59"}, {59, "01:01"}, {60, "01:00"}, {119, "00:01"}, {120, "00:00"}};
+    int done = 0;
+    for (auto t : ticks) {
+        SCOPED_TRACE("tick " + std::to_string(t.n));
+        wait(300.0 * (t.n - done));
+        done = t.n;
+        EXPECT_EQ(countText(), t.shows);
+        EXPECT_EQ(L->csidf, 120 - t.n);
+        EXPECT_EQ(L->min1 + ":" + L->sec1, t.shows);
+        EXPECT_EQ(shown("stop_mc"), t.n == 120) << "the loss comes with the last tick only";
+    }
+    EXPECT_FALSE(shown("options"));
+    EXPECT_FALSE(L->countdownRunning());
+    std::string frozen = shellField("timeCount5");
+    wait(700);
+    EXPECT_NEAR(drv->find("lose_mc")->y(), 220, 1e-9);
+    wait(5000);
+    EXPECT_EQ(L->csidf, 0) << "the count went on after the loss";
+    EXPECT_EQ(countText(), "00:00");
+    EXPECT_EQ(shellField("timeCount5"), frozen) << "the level time ran on after the loss";
+    EXPECT_NE(drv->tap("storagedevice.stobj18"), "") << "the inventory is blocked by the loss";
+}
+
+TEST_F(Level5Test, TheLossPanelLeavesForLevelSelectOnceHoweverOftenItIsClicked) {
+    startCountdown(false);
+    wait(36000 + 700);
+    ASSERT_TRUE(shown("lose_mc"));
+    tap("lose_mc");
+    wait(300);
+    // Clicks while it slides away start nothing more.
+    if (auto p = drv->where("lose_mc")) drv->tapAt(p->x, p->y);
+    wait(400);
+    // One slide of 0.7 s: a click that started it again would hold the panel on screen longer.
+    EXPECT_EQ(drv->screen(), "levelpage");
+}
+
+TEST_F(Level5Test, TheFourthWardStopsTheCountAndTheGhostTakesTheGrimoireOnce) {
+    startCountdown();
+    int slot2 = slotOf(2);
+    ASSERT_NE(slot2, 0);
+    wait(1500);
+    use(18, "place14.hitstobj14");
+    use(17, "place15.hitstobj15");
+    use(10, "place16.hitstobj16");
+    int before = L->csidf;
+    EXPECT_TRUE(L->countdownRunning());
+    use(14, "place17.hitstobj17");
+    EXPECT_FALSE(L->countdownRunning()) << "the count runs on after the fourth ward";
+    EXPECT_NEAR(drv->find("ghosttime")->y(), -87, 1e-9);
+    wait(3000); // every ward ends its animation and calls for the ghost's banishment
+    EXPECT_EQ(L->csidf, before);
+    EXPECT_TRUE(L->open[20]);
+    EXPECT_EQ(frameOf("ghost"), 8);
+    EXPECT_FALSE(shown("storagedevice.stobj2"));
+    EXPECT_EQ(slotOf(2), 0);
+    for (int n = 1; n <= 12; ++n) {
+        bool gone = n == 2 || n == 3 || n == 4 || n == 6 || n == 8 || n == 10;
+        EXPECT_EQ(shown("hit" + std::to_string(n)), !gone) << "hit" << n;
+    }
+    // Items taken after the banishment keep their places: nothing more leaves.
+    give(16);
+    wait(3000);
+    EXPECT_EQ(slotOf(16), 1);
+    EXPECT_TRUE(shown("storagedevice.stobj16"));
+    EXPECT_FALSE(shown("stop_mc"));
+}
+
+TEST_F(Level5Test, TheCountdownStartsOnlyOnceAndOnlyAfterTheSealIsBroken) {
+    give(2);
+    select(2);
+    wait(800);
+    tap("close2");
+    wait(800);
+    EXPECT_FALSE(L->open[10]) << "closing the grimoire unopened started the count";
+    EXPECT_EQ(L->sidf, 0);
+
+    select(2);
+    wait(800);
+    tap("panel2.objj.zss11");
+    tap("close2");
+    wait(800);
+    int first = L->sidf;
+    ASSERT_TRUE(L->countdownRunning());
+    select(2);
+    wait(800);
+    tap("close2");
+    wait(800);
+    EXPECT_EQ(L->sidf, first) << "a second close started a second countdown";
+    wait(3000);
+    EXPECT_EQ(L->csidf, 120 - int((800 + 800 + 800 + 3000) / 300)) << "more than one tick every 300 ms";
+}
+
+TEST_F(Level5Test, ACountdownStartedAwayFromTheMainViewIsShownThere) {
+    give(2);
+    L->showScene("zoom32");
+    select(2);
+    wait(800);
+    tap("panel2.objj.zss11");
+    tap("close2");
+    EXPECT_EQ(L->sceneLabel(), "bg1");
+    EXPECT_NEAR(drv->find("ghosttime")->y(), 50, 1e-9) << "the count runs unseen";
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_FALSE(shown("hit" + std::to_string(n))) << "the main view can be left through hit" << n;
+    wait(310);
+    EXPECT_EQ(countText(), "01:59");
+}
+
+TEST_F(Level5Test, LeavingDuringTheCountFiresNothingLater) {
+    startCountdown();
+    wait(1000);
+    tap("options");
+    wait(1000);
+    tap("optionsPanel.levelSelectBtn");
+    wait(1000);
+    ASSERT_EQ(drv->screen(), "levelpage");
+    std::string time = shellField("timeCount5");
+    wait(40000);
+    EXPECT_EQ(drv->screen(), "levelpage") << "the dropped level's countdown moved the shell";
+    EXPECT_EQ(shellField("timeCount5"), time);
+    auto st = openFileStore(storeDir, "Keydra");
+    EXPECT_FALSE(st->get("timeCount5"));
+}
+
+TEST_F(Level5Test, TheCandelabraNeverSpendsBothCandlesWithoutGivingTheReliquary) {
+    struct Case {
+        const char* name;
+        bool leaveMidStep; // leave and come back while the first candle's step runs
+    } cases[] = {{"straight", false}, {"a leave and return", true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        give(5);
+        give(6);
+        tap("hit3");
+        use(6, "place2.hitstobj2");
+        EXPECT_TRUE(L->use[2]);
+        EXPECT_TRUE(shown("panel_stop_mc"));
+        // The second candle at once: the target is gone while the first one settles.
+        select(5);
+        EXPECT_NE(drv->tap("place2.hitstobj2"), "");
+        EXPECT_FALSE(L->use[3]);
+        if (c.leaveMidStep) {
+            L->showScene("bg1");
+            L->showScene("zoom8");
+            EXPECT_EQ(frameOf("place2"), 3) << "the first candle was lost";
+            wait(300);
+            EXPECT_FALSE(shown("panel_stop_mc")) << "the blocker stayed";
+        } else {
+            wait(300);
+            EXPECT_EQ(frameOf("place2"), 3);
+        }
+        EXPECT_NE(slotOf(5), 0) << "the second candle left without being used";
+        use(5, "place2.hitstobj2");
+        EXPECT_TRUE(L->use[3]);
+        EXPECT_EQ(frameOf("place2"), 4);
+        wait(600);
+        EXPECT_EQ(frameOf("place2"), 6);
+        EXPECT_FALSE(shown("panel_stop_mc"));
+        tap("place2.thing1");
+        EXPECT_TRUE(L->th[1]);
+    }
+}
+
+TEST_F(Level5Test, TheGrimoireOpenAtTheBanishmentClosesFirstAndStaysGone) {
+    startCountdown();
+    wait(1500);
+    use(18, "place14.hitstobj14");
+    use(17, "place15.hitstobj15");
+    use(10, "place16.hitstobj16");
+    use(14, "place17.hitstobj17");
+    select(2); // the grimoire opens again while the wards end their animations
+    wait(100);
+    ASSERT_EQ(L->openPanelNumber(), 2);
+    wait(2000);
+    ASSERT_TRUE(L->open[20]);
+    EXPECT_EQ(L->openPanelNumber(), 0);
+    EXPECT_FALSE(L->panelvar1);
+    wait(800);
+    EXPECT_NEAR(drv->find("panel2")->x(), 1900, 1e-9) << "the grimoire's panel stayed on view";
+    EXPECT_FALSE(shown("storagedevice.stobj2"));
+    EXPECT_EQ(slotOf(2), 0);
+    EXPECT_FALSE(shown("panel_stop_mc"));
+    auto* sh = L->shell();
+    ASSERT_TRUE(sh);
+    EXPECT_FALSE(sh->ophide()->visible());
+    // A later close tap has nothing to close.
+    if (auto p = drv->where("panel2.close2")) drv->tapAt(p->x, p->y);
+    EXPECT_FALSE(shown("storagedevice.stobj2"));
+}
+
+TEST_F(Level5Test, TheMoonKeepsUpWithWardsSetInQuickSuccession) {
+    startCountdown();
+    wait(1500);
+    use(18, "place14.hitstobj14");
+    wait(100); // the moon is on its way to its first stop
+    use(17, "place15.hitstobj15");
+    use(10, "place16.hitstobj16");
+    wait(2000);
+    EXPECT_EQ(frameOf("moon"), 31) << "the moon fell behind the wards";
+    EXPECT_TRUE(L->open[14]);
+    use(14, "place17.hitstobj17");
+    wait(1000);
+    EXPECT_EQ(frameOf("moon"), 41);
+}
+
+TEST_F(Level5Test, AfterTheWinEveryClipOfTheMainViewShowsItsEndOnReturn) {
+    startCountdown();
+    setWards();
+    wait(3000);
+    ASSERT_TRUE(L->open[20]);
+    tap("hit1");
+    tap("back_btn");
+    EXPECT_EQ(frameOf("place14"), 12);
+    EXPECT_EQ(frameOf("place15"), 69);
+    EXPECT_EQ(frameOf("place16"), 77);
+    EXPECT_EQ(frameOf("place17"), 67);
+    EXPECT_EQ(frameOf("moon"), 41);
+    EXPECT_EQ(frameOf("ghost"), 8);
+    EXPECT_EQ(frameOf("wall"), 3);
+    EXPECT_NEAR(drv->find("ghosttime")->y(), -87, 1e-9);
+    for (int t = 14; t <= 17; ++t)
+        EXPECT_FALSE(drv->find("hitstobj" + std::to_string(t))) << "target " << t << " is live again";
+    EXPECT_FALSE(shown("hit8"));
+    EXPECT_TRUE(shown("wall.zss115"));
+}
+
+void runWalkthrough(const std::string& name, const std::string& dir, nlohmann::json& store) {
+    namespace fs = std::filesystem;
+    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/" + name;
+    std::string st = dir + "/" + name + ".store";
+    fs::create_directories(st);
+    seed(st);
+    std::string out = dir + "/" + name + ".log";
+    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
+                      "\" --store \"" + st + "\" > \"" + out + "\" 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream log(out);
+    std::stringstream ss;
+    ss << log.rdbuf();
+    ASSERT_EQ(rc, 0) << ss.str();
+    std::ifstream kv(st + "/Keydra.json");
+    ASSERT_TRUE(kv);
+    store = nlohmann::json::parse(kv);
+}
+
+TEST_F(Level5Test, TheWalkthroughsWinToTheFinalScreenAndLoseToLevelSelect) {
+    for (const char* name : {"level5-win.txt", "level5-lose.txt"}) {
+        SCOPED_TRACE(name);
+        nlohmann::json store;
+        runWalkthrough(name, storeDir, store);
+        EXPECT_EQ(store, FOUR_LEVELS_DONE) << "level 5 recorded something in the store";
+    }
+}
+
+} // namespace
