@@ -2,6 +2,7 @@
 #include "app/Bench.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Lookahead.h"
 #include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
@@ -113,6 +114,9 @@ int runWindowed(const AppOptions& o, std::ostream& err) {
         game.start();
         WindowOptions w;
         w.windowed = o.windowed;
+        // What may come next is rasterised while the player looks at this screen.
+        Lookahead ahead;
+        w.onDrawn = [&](Renderer& r) { ahead.update(game, r); };
         if (rec)
             w.onInput = [&rec](const std::string& kind, double x, double y, int key, double atMs) {
                 rec->input(kind, x, y, key, atMs);

@@ -1,5 +1,6 @@
 #include "app/Bench.h"
 #include "app/Driver.h"
+#include "app/Lookahead.h"
 #include "app/ScriptRunner.h"
 #include "engine/LevelBase.h"
 #include "platform/Library.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
@@ -196,55 +198,90 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             doc["startup"]["title_ms"] = nullptr;
         }
 
-        // Every screen of the shell, by the labels of its timeline.
-        auto shellClip = game->shellClip();
-        auto* shell = game->shell();
-        json screens = json::array();
-        if (shell && shellClip->symbol()) {
+        // Every screen of the shell and every scene of every level there is, twice: cold (each
+        // level from a fresh cache, nothing rasterised ahead) and as the game plays, looking
+        // ahead after each frame while the player looks at it.
+        std::map<std::string, json> rows;
+        std::vector<std::string> order;
+        auto record = [&](const std::string& key, json row, bool ahead, Figures f) {
+            if (!rows.count(key)) {
+                order.push_back(key);
+                rows[key] = std::move(row);
+            }
+            if (ahead) {
+                json fig = figuresJson(f);
+                for (auto& [k, v] : fig.items())
+                    rows[key][k] = v;
+            } else {
+                rows[key]["first_visit_cold_ms"] = round2(f.first);
+                rows[key]["first_visit_cold_rasterised"] = f.firstRasters;
+            }
+        };
+        for (bool ahead : {false, true}) {
+            game.reset(); // one runtime at a time
+            game = freshGame(options);
+            auto* shell = game->shell();
+            auto shellClip = game->shellClip();
+            if (!shell || !shellClip->symbol()) break;
+            Renderer sr;
+            Lookahead look;
+            Driver d(*game);
+            auto settle = [&](Renderer& rr) {
+                if (!ahead) return;
+                look.update(*game, rr);
+                rr.waitForPrefetch();
+            };
+            sr.draw(game->stage(), game->runtime().library());
+            settle(sr);
             for (int f = 1; f <= shellClip->totalFrames(); ++f) {
                 std::string label = shellClip->symbol()->labelAt(f);
                 if (label.empty()) continue;
                 if (label == "addlevel") shell->lev = 0; // the game screen around no level
                 shell->gotoScreen(label);
-                drv.wait(1000);
-                json row = figuresJson(measure(*game, r));
-                row["screen"] = label;
-                screens.push_back(row);
+                d.wait(1000);
+                Figures fig = measure(*game, sr);
+                settle(sr);
+                record("screen " + label, {{"screen", label}}, ahead, fig);
+            }
+            for (int n = 1; n <= MAX_LEVEL; ++n) {
+                std::string cls = "level" + std::to_string(n);
+                if (!game->runtime().library().find(cls) || !Library::hasClass(cls)) continue;
+                game.reset();
+                game = freshGame(options);
+                const Symbol* sym = game->runtime().library().find(cls);
+                shell = game->shell();
+                Driver ld(*game);
+                Renderer lr;
+                // Entered from the level select screen, as a player does.
+                shell->gotoScreen("levelpage");
+                ld.wait(1000);
+                lr.draw(game->stage(), game->runtime().library());
+                settle(lr);
+                shell->lev = n;
+                shell->gotoScreen("addlevel");
+                ld.wait(3000);
+                auto level = game->level();
+                if (!level) continue;
+                for (int f = 1; f < int(sym->frameLabels.size()); ++f) {
+                    const std::string& label = sym->frameLabels[size_t(f)];
+                    if (label.empty()) continue;
+                    if (auto* lb = dynamic_cast<LevelBase*>(level.get()))
+                        lb->showScene(label);
+                    else
+                        level->gotoAndStop(label);
+                    ld.wait(50);
+                    Figures fig = measure(*game, lr);
+                    settle(lr);
+                    record("level " + std::to_string(n) + " " + label, {{"level", n}, {"scene", label}},
+                           ahead, fig);
+                }
             }
         }
-        doc["screens"] = screens;
-
-        // Every scene of every level there is, each level from a fresh cache as in play.
-        json scenes = json::array();
-        for (int n = 1; n <= MAX_LEVEL && shell; ++n) {
-            std::string cls = "level" + std::to_string(n);
-            if (!game->runtime().library().find(cls) || !Library::hasClass(cls)) continue;
-            game.reset(); // one runtime at a time
-            game = freshGame(options);
-            const Symbol* sym = game->runtime().library().find(cls);
-            shell = game->shell();
-            Driver d(*game);
-            Renderer lr;
-            shell->lev = n;
-            shell->gotoScreen("addlevel");
-            d.wait(3000);
-            auto level = game->level();
-            if (!level) continue;
-            for (int f = 1; f < int(sym->frameLabels.size()); ++f) {
-                const std::string& label = sym->frameLabels[size_t(f)];
-                if (label.empty()) continue;
-                if (auto* lb = dynamic_cast<LevelBase*>(level.get()))
-                    lb->showScene(label);
-                else
-                    level->gotoAndStop(label);
-                d.wait(50);
-                json row = figuresJson(measure(*game, lr));
-                row["level"] = n;
-                row["scene"] = label;
-                scenes.push_back(row);
-            }
-        }
+        json scenes = json::array(), screens = json::array();
+        for (auto& key : order)
+            (rows[key].contains("screen") ? screens : scenes).push_back(rows[key]);
         doc["scenes"] = scenes;
+        doc["screens"] = screens;
 
         game.reset();
         // Each level's walkthrough, headless: game time against wall time.
@@ -295,11 +332,13 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
         return a.j["first_visit_ms"].get<double>() > b.j["first_visit_ms"].get<double>();
     });
     char line[160];
-    std::snprintf(line, sizeof line, "%-22s %10s %10s %10s %8s %10s %8s\n", "scene", "first ms", "rasters",
-                  "redraw ms", "worst", "idle ms/s", "idle fr");
+    std::snprintf(line, sizeof line, "%-22s %10s %8s %10s %8s %10s %8s %10s %8s\n", "scene", "cold ms",
+                  "rasters", "first ms", "rasters", "redraw ms", "worst", "idle ms/s", "idle fr");
     out << line;
     for (auto& row : rows) {
-        std::snprintf(line, sizeof line, "%-22s %10.2f %10llu %10.2f %8.2f %10.3f %8d\n", row.what.c_str(),
+        std::snprintf(line, sizeof line, "%-22s %10.2f %8llu %10.2f %8llu %10.2f %8.2f %10.3f %8d\n",
+                      row.what.c_str(), row.j.value("first_visit_cold_ms", 0.0),
+                      (unsigned long long)row.j.value("first_visit_cold_rasterised", uint64_t(0)),
                       row.j["first_visit_ms"].get<double>(),
                       (unsigned long long)row.j["first_visit_rasterised"].get<uint64_t>(),
                       row.j["redraw_ms_median"].get<double>(), row.j["redraw_ms_worst"].get<double>(),

@@ -251,7 +251,13 @@ TEST_F(StoreTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
             _exit(127);
         }
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(5000 + rng() % 40000));
+        // Once the writer is saving (a loaded machine may take long to start it), at a moment
+        // of chance within its saves.
+        std::error_code ec;
+        auto before = fs::last_write_time(file(), ec);
+        for (int i = 0; i < 2000 && (fs::last_write_time(file(), ec) == before || ec); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
