@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure sanitize bench stress clean format install package
+.PHONY: run test build deps configure sanitize bench stress clean format install package web bench-web
 
 deps:
 	@scripts/install-deps
@@ -17,7 +17,7 @@ build: configure
 run: build
 	./$(BUILD)/fivedoors --windowed
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The stripped game, its assets, desktop entry, icons and metainfo under PREFIX (DESTDIR is
@@ -40,13 +40,24 @@ sanitize: deps
 stress: deps
 	@JOBS=$(JOBS) scripts/stress
 
+# The game as a web site in build-web/site/ (emscripten; serve it with any static server).
+WEB_BUILD ?= build-web
+web: build
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DFD_HOST_TOOLS=$(abspath $(BUILD)) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
 # The cost of every screen and scene, start-up, walkthroughs, memory and sizes; the figures
 # also go to $(BUILD)/bench.json so that two runs can be compared.
 bench: build
 	./$(BUILD)/fivedoors --bench --bench-json $(BUILD)/bench.json
 
+# The web build's figures in headless Chromium: download size, first frame, redraw, idle CPU.
+bench-web: web
+	/usr/bin/python3 tests/web/web_bench.py $(WEB_BUILD)/site
+
 format:
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan build-stress
+	rm -rf $(BUILD) build-asan build-stress $(WEB_BUILD)

@@ -340,7 +340,7 @@ void DisplayObject::fire(Event& e) {
     Ptr keep = weak_from_this().lock();
     e.currentTarget = this;
     for (auto& entry : now) {
-        const auto& fn = entry.second;
+        const auto& fn = entry.second; // named, not bound: older compilers cannot capture bindings
         // A handler removed by an earlier one in this dispatch does not run.
         bool still = std::any_of(listeners_.begin(), listeners_.end(),
                                  [&](auto& l) { return l.type == e.type && l.fn == fn; });

@@ -226,7 +226,9 @@ void Mainclass::startFunc() {
     levelOwner_ = std::make_shared<OwnerGroup>(cls);
     level->setOwner(levelOwner_);
     bgClip = level;
-    hideStopPanel();
+    // The cover belongs to the options panel: one opened in the moment before the level came
+    // keeps it, or the level would play on under the open panel.
+    if (!optionsOpen) hideStopPanel();
     level->setPosition(0, 0);
     holder->addChild(level);
     // Its first frame runs once it is in place, as for any placed clip: the clips of that
@@ -296,15 +298,20 @@ void Mainclass::handleKeys(Event& e) {
         wireButton(panel->getChildByName("yes_btn"), EventType::PointerDown, &Mainclass::yesFunclose1);
         wireButton(panel->getChildByName("no_btn"), EventType::PointerDown, &Mainclass::noFunclose1);
         // Modal: its veil takes every tap, and none goes on to the screen-wide listeners.
-        for (EventType t :
-             {EventType::PointerDown, EventType::PointerUp, EventType::Click, EventType::PointerMove})
-            panel->on(t, this, &Mainclass::holdUnderQuitPanel);
+        holdPointer(panel);
     } else {
         logError("shell: no quit confirmation panel 'gamesClose_mc' on this screen");
     }
 }
 
-void Mainclass::holdUnderQuitPanel(Event& e) { e.stopPropagation(); }
+void Mainclass::holdPointer(const DisplayObject::Ptr& cover) {
+    if (!cover) return;
+    for (EventType t :
+         {EventType::PointerDown, EventType::PointerUp, EventType::Click, EventType::PointerMove})
+        cover->on(t, this, &Mainclass::stopAtCover);
+}
+
+void Mainclass::stopAtCover(Event& e) { e.stopPropagation(); }
 
 void Mainclass::yesFunclose1(Event&) {
     if (auto* snd = services().sound.get()) snd->stopAll();

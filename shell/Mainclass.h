@@ -43,7 +43,9 @@ class Mainclass : public MovieClip, public ShellContract {
     void handleKeys(Event&);
     void yesFunclose1(Event&);
     void noFunclose1(Event&);
-    void holdUnderQuitPanel(Event&);
+    // A cover over the screen keeps the taps it takes from the screen-wide listeners below.
+    void holdPointer(const DisplayObject::Ptr& cover);
+    void stopAtCover(Event&);
     void onActivate(Event&);
     void onDeactivate(Event&);
     void initFun2();

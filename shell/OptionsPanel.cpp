@@ -37,7 +37,12 @@ void Mainclass::optionsFunc(Event&) {
         logError("shell: the game screen has no options panel 'optionsPanel'");
         return;
     }
-    if (auto sp = getChildByName("stopPanel")) sp->show();
+    // The level is paused: neither the cover nor the panel lets a tap through to a level's
+    // screen-wide listeners, even one whose play began after the panel opened.
+    auto sp = getChildByName("stopPanel");
+    if (sp) sp->show();
+    holdPointer(sp);
+    holdPointer(panel);
     slidePanel(panel, OPEN_Y);
     optionsOpen = true;
     if (auto c = panel->getChildByName("closeOp"))

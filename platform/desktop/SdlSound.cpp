@@ -1,5 +1,6 @@
 #include "platform/desktop/SdlSound.h"
 #include "platform/Log.h"
+#include "platform/SoundAssets.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -58,24 +59,12 @@ bool SdlSound::tryOpen(const char* forcedDriver, std::string& why) {
 Mix_Chunk* SdlSound::chunk(const std::string& asset) {
     if (auto it = chunks_.find(asset); it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
-    bool safeName = !asset.empty() && asset.find('/') == std::string::npos &&
-                    asset.find('\\') == std::string::npos && asset.front() != '.';
-    if (!safeName) {
-        logError("sound '" + asset + "' is not an asset name");
+    std::string why, path = soundAssetPath(assetDir_, asset, why);
+    if (path.empty()) {
+        logError(why);
     } else {
-        std::error_code ec;
-        std::string tried;
-        bool found = false;
-        for (const char* ext : {".wav", ".ogg"}) {
-            std::string path = assetDir_ + "/sound/" + asset + ext;
-            tried += (tried.empty() ? "" : " or ") + path;
-            if (!std::filesystem::exists(path, ec)) continue;
-            found = true;
-            c = Mix_LoadWAV(path.c_str());
-            if (!c) logError("sound " + path + " cannot be loaded: " + Mix_GetError());
-            break;
-        }
-        if (!found) logError("no sound asset " + tried);
+        c = Mix_LoadWAV(path.c_str());
+        if (!c) logError("sound " + path + " cannot be loaded: " + Mix_GetError());
     }
     chunks_[asset] = c; // a failure is not retried on every play
     return c;

@@ -424,6 +424,26 @@ TEST_F(Level3DialTest, BackRightAfterTheSolutionStillOpensTheCabinet) {
     EXPECT_EQ(dials("puz1"), (std::vector<int>{2, 3, 5}));
 }
 
+TEST_F(Level3DialTest, TheBookOpenedWhileTheSafeOpensDoesNotComeBack) {
+    toSafe(true);
+    press("puz2", 1, 2);
+    press("puz2", 2, 1);
+    press("puz2", 3, 3); // 2, 3 and round to 1: the solution
+    select(1);           // the book flies in during the 300 ms
+    ASSERT_TRUE(L->panelvar1);
+    wait(300);
+    EXPECT_TRUE(L->open[2]);
+    EXPECT_EQ(slotOf(1), 0);
+    wait(500);
+    tap("close1");
+    wait(800);
+    EXPECT_FALSE(L->item(1)->visible()) << "the book the safe took came back";
+    EXPECT_EQ(slotOf(1), 0);
+    EXPECT_FALSE(shown("panel_stop_mc"));
+    tap("puzzle2.thing8");
+    EXPECT_EQ(slotOf(8), 1) << "the first slot is free for the next item";
+}
+
 TEST_F(Level3DialTest, TheCandleComesBackOnEveryBackUntilTheCabinetOpens) {
     toCabinet();
     for (int round = 0; round < 2; ++round) {

@@ -399,3 +399,36 @@ TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
     wait(3000);
     EXPECT_EQ(count(), 1);
 }
+
+// Level 1 arms its targets on a pointer-up anywhere: under the open panel no tap may reach such a
+// screen-wide listener, even when the panel was opened in the 10 ms before the level existed.
+TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "opened before the level" : "opened in play");
+        bootToTitle(fixtureOptions());
+        int ups = 0;
+        game->stage().addEventListener(EventType::PointerUp, HandlerKey::named(this, "ups"),
+                                       [&](Event&) { ++ups; });
+        tap("play_btn");
+        tap("nextlevel"); // level 1 is on the first page
+        wait(1100);
+        tap("levl1");
+        if (!early) wait(100);
+        tap("options");
+        wait(600);
+        ASSERT_NE(game->level(), nullptr);
+        ASSERT_TRUE(shell().optionsOpen);
+        EXPECT_TRUE(stopPanelShown()) << "the level came under the open panel's cover";
+        int before = ups;
+        drv->tapAt(640, 700);      // the cover over the level
+        tap("optionsPanel.sound"); // a button of the panel
+        tap("optionsPanel.sound");
+        EXPECT_EQ(ups, before);
+        EXPECT_EQ(count(1), 0);
+        tap("optionsPanel.closeOp");
+        wait(1000);
+        EXPECT_EQ(count(1), 1);
+        drv->tapAt(640, 400);
+        EXPECT_GT(ups, before) << "the level hears taps again";
+    }
+}

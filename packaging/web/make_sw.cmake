@@ -1,0 +1,16 @@
+# Writes site/sw.js from its template: the list of every file of the site and a version that
+# changes with their contents, so a new build replaces the cached copy.
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(list "    './',\n")
+set(sums "")
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND sums "${f}${h}")
+  string(APPEND list "    './${f}',\n")
+endforeach()
+string(SHA256 all "${sums}")
+string(SUBSTRING ${all} 0 16 VERSION)
+set(FILES "${list}")
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

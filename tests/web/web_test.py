@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""The web build in headless Chromium, driven by real touches at screen coordinates.
+
+The desktop program plays the same taps headless first: it prints where each tap lands and takes
+the reference screenshots. The page then gets the same taps as touch events at a phone-sized
+viewport and at 1280x768; each screen must look like the desktop's (mean pixel difference below
+MAX_MEAN_DIFF). The page's store must survive a reload (made offline, from the service worker's
+cache), and the level 2 walkthrough must win inside the page on the virtual clock.
+
+Usage: web_test.py SITE_DIR DESKTOP_BUILD_DIR SOURCE_DIR [OUT_DIR]
+Exits 77 (skipped) when the site has not been built (`make web`)."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops, ImageStat
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Chromium, Site  # noqa: E402
+
+# Mean absolute difference per channel (0-255) between the page's screen and the desktop's.
+# Pictures rasterised by another engine, text laid out by another shaper and the timing of a
+# real clock stay below it (about 0.4 to 1.4 when this was written); another scene is about 30
+# away, the same title in another language about 2.5. Each screen must also be nearer to its
+# own reference than to any other screen of the run.
+MAX_MEAN_DIFF = 2.0
+
+ARABIC, JAPANESE = 10, 7  # rows of the language list
+
+# The steps both runs play: ('tap', PATH), ('wait', MS) or ('shot', NAME).
+LANGUAGES = [('wait', 11000), ('shot', 'title'),
+             ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % JAPANESE), ('wait', 500),
+             ('shot', 'title_ja'),
+             ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % ARABIC), ('wait', 500),
+             ('shot', 'title_ar')]
+LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
+         ('tap', 'nextlevel'), ('wait', 1100), ('tap', 'levl2'), ('wait', 2000), ('shot', 'scene'),
+         ('tap', 'hit1'), ('tap', 'thing16'), ('wait', 600), ('shot', 'pickup'),
+         ('tap', 'back_btn'), ('tap', 'hit3'), ('tap', 'thing6'), ('tap', 'back_btn'),
+         ('tap', 'storagedevice.stobj6'), ('wait', 800), ('shot', 'panel'),
+         ('tap', 'panel6.thing10'), ('tap', 'panel6.thing11'), ('tap', 'close6'), ('wait', 800),
+         ('tap', 'hit2'), ('tap', 'storagedevice.stobj16'), ('tap', 'hitstobj1'), ('wait', 1600),
+         ('shot', 'use')]
+
+VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL), ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL)]
+VIEWPORT_STEPS = {tag: steps for tag, _, _, steps in VIEWPORTS}
+
+failures = []
+
+
+def check(ok, what):
+    print(('ok   ' if ok else 'FAIL ') + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def desktop_reference(binary, steps, out, store, tag):
+    """Plays the steps headless; returns the design point of every tap, in order."""
+    lines = []
+    for kind, arg in steps:
+        if kind == 'tap':
+            lines += ['where ' + arg, 'tap ' + arg]
+        elif kind == 'wait':
+            lines.append('wait %d' % arg)
+        else:
+            lines.append('screenshot ' + os.path.join(out, 'desktop_%s_%s.png' % (tag, arg)))
+    script = os.path.join(out, 'steps_%s.txt' % tag)
+    with open(script, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+    r = subprocess.run([binary, '--headless', '--ads', 'none', '--store', store, '--script', script],
+                       capture_output=True, text=True, timeout=300)
+    if r.returncode != 0:
+        raise RuntimeError('the desktop run of the steps failed: ' + r.stdout + r.stderr)
+    return [(float(m.group(1)), float(m.group(2))) for m in re.finditer(r'^\S+ (\S+) (\S+)$', r.stdout, re.M)]
+
+
+def mean_diff(a_path, b_path):
+    a = Image.open(a_path).convert('RGB')
+    b = Image.open(b_path).convert('RGB').resize(a.size, Image.BILINEAR)
+    return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+def page_errors(chrome):
+    errs = []
+    for e in chrome.events:
+        if e.get('method') == 'Runtime.exceptionThrown':
+            errs.append(e['params']['exceptionDetails'].get('exception', {}).get('description', '?')[:300])
+    chrome.events.clear()
+    return errs
+
+
+def play(chrome, steps, points, width, height, out, tag, ref_tag=None):
+    ref_tag = ref_tag or tag
+    refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
+    taps = iter(points)
+    for kind, arg in steps:
+        if kind == 'tap':
+            x, y = next(taps)
+            chrome.touch(x * width / 1280, y * height / 768)
+            chrome.sleep(60)
+        elif kind == 'wait':
+            chrome.sleep(arg)
+        else:
+            shot = os.path.join(out, 'web_%s_%s.png' % (tag, arg))
+            chrome.screenshot(shot)
+            diffs = {r: mean_diff(shot, os.path.join(out, 'desktop_%s_%s.png' % (ref_tag, r))) for r in refs}
+            d = diffs[arg]
+            nearest = min(diffs, key=diffs.get)
+            check(d <= MAX_MEAN_DIFF and nearest == arg,
+                  '%s %dx%d: %s looks as on the desktop (mean difference %.2f; nearest other screen %.2f)' % (
+                      tag, width, height, arg, d, min([v for r, v in diffs.items() if r != arg] or [0])))
+
+
+def main():
+    site, build, src = sys.argv[1:4]
+    if not os.path.isfile(os.path.join(site, 'index.html')):
+        print('web test: no site in %s (run make web); skipped' % site)
+        return 77
+    keep = sys.argv[4] if len(sys.argv) > 4 else None
+    out = keep or tempfile.mkdtemp(prefix='fivedoors-web-')
+    os.makedirs(out, exist_ok=True)
+    binary = os.path.join(build, 'fivedoors')
+    server = Site(site, {'/walkthroughs/': os.path.join(src, 'tests', 'walkthroughs')})
+    try:
+        for tag, width, height, steps in VIEWPORTS:
+            store = tempfile.mkdtemp(prefix='fivedoors-webref-')
+            try:
+                points = desktop_reference(binary, steps, out, store, tag)
+            finally:
+                shutil.rmtree(store, ignore_errors=True)
+            chrome = Chromium()
+            try:
+                chrome.viewport(width, height, touch=True)
+                chrome.send('Network.enable')
+                phone = tag == 'phone'
+                # The phone run installs the offline copy; the other starts without it.
+                chrome.navigate(server.url + ('?ads=none' if phone else '?ads=none&nosw'))
+                t0 = time.time()
+                chrome.wait_for('window.fdStarted')
+                print('page started in %.2f s' % (time.time() - t0))
+                play(chrome, steps, points, width, height, out, tag)
+                errs = page_errors(chrome)
+                check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
+                if phone:
+                    stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
+                    check(stored.get('strloc') == ARABIC, 'the language chosen by touch is stored as "strloc" (%s)'
+                          % stored)
+                    chrome.wait_for('navigator.serviceWorker.controller')
+                    cached = chrome.evaluate('''caches.keys().then(ks => Promise.all(ks.map(k => caches.open(k)
+                        .then(c => c.keys())))).then(rs => rs.flat().map(r => new URL(r.url).pathname))''')
+                    for f in ('/', '/index.html', '/fivedoors.js', '/fivedoors.wasm', '/fivedoors.data',
+                              '/manifest.webmanifest', '/icons/icon-512.png', '/fonts/DejaVuSans.woff2'):
+                        check(f in cached, 'the service worker caches %s' % f)
+                    # Offline now: the reload comes from the cache, and the store is still there.
+                    chrome.send('Network.emulateNetworkConditions', offline=True, latency=0,
+                                downloadThroughput=-1, uploadThroughput=-1)
+                    chrome.navigate(server.url + '?ads=none')
+                    chrome.wait_for('window.fdStarted')
+                    chrome.sleep(11000)
+                    play(chrome, [('shot', 'title_ar')], [], width, height, out, 'phone-offline-reload', 'phone')
+                    check(not page_errors(chrome), 'phone: no script errors after the reload')
+            finally:
+                chrome.close()
+
+        # The walkthrough inside the page, on the virtual clock.
+        chrome = Chromium()
+        try:
+            chrome.viewport(1280, 768, touch=True)
+            t0 = time.time()
+            chrome.navigate(server.url + '?nosw&ads=none&script=/walkthroughs/level2.txt')
+            result = chrome.wait_for('window.fdScriptResult', 240000)
+            check(result.get('code') == 0, 'the level 2 walkthrough wins inside the page (%s, %.1f s)' % (
+                result.get('message') or 'passed', time.time() - t0))
+            screen = chrome.evaluate('document.getElementById("status").textContent')
+            check(screen == 'script passed', 'the page says the script passed')
+        finally:
+            chrome.close()
+    finally:
+        server.close()
+        if not keep:
+            shutil.rmtree(out, ignore_errors=True)
+    if failures:
+        print('web test: %d failed' % len(failures))
+        return 1
+    print('web test: passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
