@@ -2,17 +2,11 @@
 // tells the next step; the hint points at the next thing to tap on the way to it.
 #include "engine/Hints.h"
 #include "engine/LevelBase.h"
-#include "platform/Runtime.h"
-#include "platform/Scheduler.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 
 namespace fd {
-
-namespace {
-constexpr double HINT_MS = 3000;
-} // namespace
 
 HintStep pickStep(std::string done, HintWay way) {
     HintStep s;
@@ -36,13 +30,7 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
-const GlowFilter LevelBase::hintGlow = [] {
-    GlowFilter g;
-    g.color = 0xFFE27A;
-    g.blurX = g.blurY = 14;
-    g.strength = 3;
-    return g;
-}();
+const GlowFilter& LevelBase::hintGlow = HintGlow::glow;
 
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
@@ -87,8 +75,9 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
 
 DisplayObject::Ptr LevelBase::hintTarget() const {
     const auto& chain = hintChain();
-    auto step = std::find_if(chain.begin(), chain.end(), [this](const HintStep& s) { return !stepDone(s); });
-    if (step == chain.end()) return nullptr;
+    size_t i = nextStep();
+    if (i >= chain.size()) return nullptr;
+    const HintStep* step = &chain[i];
     // Another close-up is in the way: close it first.
     if (openPanel_ && openPanel_ != step->panel)
         if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
@@ -106,24 +95,24 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
     return back_btn();
 }
 
-void LevelBase::endHint() {
-    if (hintTimer_) Runtime::get().scheduler().clear(hintTimer_);
-    hintTimer_ = 0;
-    if (auto o = hinted_.lock(); o && o->glow() == hintGlow) o->setGlow(hintedGlow_);
-    hinted_.reset();
+size_t LevelBase::nextStep() const {
+    const auto& chain = hintChain();
+    size_t i = 0;
+    while (i < chain.size() && stepDone(chain[i]))
+        ++i;
+    return i;
 }
 
 void LevelBase::showHint() {
-    if (exitStarted_) return;
-    endHint();
-    auto t = hintTarget();
-    if (!t || !t->shownOnStage()) return;
-    hinted_ = t;
-    hintedGlow_ = t->glow();
-    t->setGlow(hintGlow);
-    hintTimer_ = after(HINT_MS, [this] {
-        hintTimer_ = 0;
-        endHint();
+    if (!exitStarted_) hints_.start();
+}
+
+void LevelBase::hintTapped(Event&) {
+    after(0, [this] {
+        if (exitStarted_)
+            hints_.end();
+        else
+            hints_.follow();
     });
 }
 

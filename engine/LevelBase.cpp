@@ -2,6 +2,7 @@
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Stage.h"
 #include "platform/Text.h"
 #include "shell/contract.h"
 
@@ -52,7 +53,21 @@ LevelBase::LevelBase(LevelConstants constants)
     : k_(std::move(constants)), panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
           auto* sh = shell();
           return sh ? sh->ophide() : nullptr;
-      }) {
+      }),
+      hints_(*this, {.step = [this] { return nextStep(); },
+                     .steps = [this] { return hintChain().size(); },
+                     .target = [this] { return hintTarget(); },
+                     // The cover over the options keeps the player from asking again inside a close-up.
+                     .carryOn = [this] { return panelvar1; },
+                     .listen =
+                         [this](bool on) {
+                             if (!Runtime::exists()) return;
+                             auto& st = Runtime::get().stage();
+                             if (on)
+                                 st.on(EventType::PointerUp, this, &LevelBase::hintTapped);
+                             else
+                                 st.off(EventType::PointerUp, this, &LevelBase::hintTapped);
+                         }}) {
     bg1array = k_.bg1array;
     items.resize(size_t(std::max(0, k_.itemCount)) + 1);
 }

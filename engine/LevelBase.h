@@ -33,6 +33,7 @@
 #include "engine/UseRule.h"
 #include "platform/Blocker.h"
 #include "platform/MovieClip.h"
+#include "shell/HintGlow.h"
 #include "shell/LevelAids.h"
 
 #include <optional>
@@ -72,7 +73,7 @@ class LevelBase : public MovieClip, public LevelAids {
     bool panelvar1 = false;              // a close-up panel is open
     static const GlowFilter glow, glow1;
     // The glow of the thing a hint points at.
-    static const GlowFilter hintGlow;
+    static const GlowFilter& hintGlow;
 
     // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
     // stobj<N>.id, stobj<N>.refid).
@@ -246,7 +247,8 @@ class LevelBase : public MovieClip, public LevelAids {
     bool stepDone(const HintStep& s) const;
     DisplayObject::Ptr itemOrItsPage(int n) const;
     DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
-    void endHint();
+    size_t nextStep() const;
+    void hintTapped(Event&);
     bool allSet(const std::vector<std::string>& names) const;
     void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
@@ -258,10 +260,7 @@ class LevelBase : public MovieClip, public LevelAids {
     int openPanel_ = 0;     // panel on view, 0 for none
     int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
-    // The thing glowing for a hint, the glow it had before, and the step that ends it.
-    std::weak_ptr<DisplayObject> hinted_;
-    std::optional<GlowFilter> hintedGlow_;
-    TimerId hintTimer_ = 0;
+    HintGlow hints_;
     mutable bool itemsReady_ = false;
 };
 

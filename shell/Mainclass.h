@@ -69,6 +69,11 @@ class Mainclass : public MovieClip, public ShellContract {
     void walkFun(Event&);
     void optionsLevSel(Event&);
     void menuFunc(Event&);
+    // The hint: the panel closes and the next useful thing of the level glows.
+    void hintFun(Event&);
+    // Leaving a level with progress first asks (it starts afresh next time).
+    void leaveYesFun(Event&);
+    void leaveNoFun(Event&);
 
     // --- rating and links
     void rateFun();
@@ -130,6 +135,10 @@ class Mainclass : public MovieClip, public ShellContract {
     // A button of the shell's screens: the hand cursor and one handler; a missing one is skipped.
     void wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&));
     void hideStopPanel();
+    void askBeforeLeaving(const std::string& screen);
+    void leaveLevelFor(const std::string& screen);
+    // The screen chosen while the leave question is shown.
+    std::string leaveTo_;
     void wireRate();
     void showRateFrame();
     void cancelStartTimer();

@@ -4,9 +4,12 @@
 #include "platform/Runtime.h"
 #include "platform/Services.h"
 #include "platform/Tweens.h"
+#include "shell/LevelAids.h"
 #include "shell/Mainclass.h"
 #include "shell/OutboundLinks.h"
 #include "shell/PausableLevel.h"
+
+#include <utility>
 
 namespace fd {
 
@@ -20,6 +23,10 @@ bool playableLevel(int n) { return n >= 1 && n <= 5; }
 // Only level 1 is paused by hand; the other levels keep nothing that a pause must stop.
 PausableLevel* pausable(const Mainclass& m) {
     return m.lev == 1 ? dynamic_cast<PausableLevel*>(m.bgClip.get()) : nullptr;
+}
+
+LevelAids* aids(const Mainclass& m) {
+    return playableLevel(m.lev) ? dynamic_cast<LevelAids*>(m.bgClip.get()) : nullptr;
 }
 
 void slidePanel(const DisplayObject::Ptr& panel, double y) {
@@ -56,6 +63,7 @@ void Mainclass::optionsFunc(Event&) {
     wireButton(sound, EventType::Click, &Mainclass::muteFunc);
     if (auto b = panel->getChildByName("walk_mc")) b->on(EventType::Click, this, &Mainclass::walkFun);
     wireButton(panel->getChildByName("levelSelectBtn"), EventType::Click, &Mainclass::optionsLevSel);
+    wireButton(panel->getChildByName("hint_mc"), EventType::Click, &Mainclass::hintFun);
     if (sound) sound->gotoAndStop(soundVar ? 2 : 1);
 }
 
@@ -98,17 +106,49 @@ void Mainclass::walkFun(Event&) {
                    "the walkthrough of level " + std::to_string(n));
 }
 
-void Mainclass::optionsLevSel(Event&) {
-    optionsOpen = false;
-    hideStopPanel();
-    gotoScreen("levelpage");
+void Mainclass::hintFun(Event& e) {
+    if (!optionsOpen) return;
+    closeOptionsPanel(e);
+    if (auto* level = aids(*this)) level->showHint();
 }
 
-void Mainclass::menuFunc(Event&) {
+void Mainclass::optionsLevSel(Event&) { askBeforeLeaving("levelpage"); }
+
+void Mainclass::menuFunc(Event&) { askBeforeLeaving("playPage"); }
+
+// The level starts afresh on its next visit: with anything taken or used, the player is
+// asked first, in the quit question's own words.
+void Mainclass::askBeforeLeaving(const std::string& screen) {
+    auto* level = aids(*this);
+    auto ask = getChildByName("leaveAsk_mc");
+    if (!level || !level->hasProgress() || !ask) {
+        leaveLevelFor(screen);
+        return;
+    }
+    leaveTo_ = screen;
+    ask->show();
+    wireButton(ask->getChildByName("yes_btn"), EventType::Click, &Mainclass::leaveYesFun);
+    wireButton(ask->getChildByName("no_btn"), EventType::Click, &Mainclass::leaveNoFun);
+    holdPointer(ask);
+}
+
+void Mainclass::leaveYesFun(Event&) {
+    if (leaveTo_.empty()) return;
+    std::string screen = std::exchange(leaveTo_, {});
+    leaveLevelFor(screen);
+}
+
+void Mainclass::leaveNoFun(Event&) {
+    leaveTo_.clear();
+    if (auto ask = getChildByName("leaveAsk_mc")) ask->hide();
+}
+
+void Mainclass::leaveLevelFor(const std::string& screen) {
     optionsOpen = false;
     hideStopPanel();
-    if (auto& snd = Runtime::get().services().sound) snd->stopAll();
-    gotoScreen("playPage");
+    if (screen == "playPage")
+        if (auto& snd = Runtime::get().services().sound) snd->stopAll();
+    gotoScreen(screen);
 }
 
 } // namespace fd

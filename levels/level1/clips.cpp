@@ -48,10 +48,11 @@ class L1Clip : public MovieClip {
 };
 
 // --- the tile pictures: swap two tiles at a time until every tile shows its own piece.
-class Tiles : public L1Clip {
+class Tiles : public L1Clip, public TilePicture {
   public:
     Tiles(bool level1::*flag, std::string result, bool ad)
         : flag_(flag), result_(std::move(result)), ad_(ad) {}
+    int pendingTile() const override { return first_; }
 
     void created() override {
         addFrameScript(1, [this] {

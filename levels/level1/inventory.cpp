@@ -33,6 +33,18 @@ const CloseUp CLOSEUPS[] = {
 };
 constexpr double REST_Y = 1000, SHOWN_X = 523, SHOWN_Y = 321, FLY_S = 0.5;
 
+// The things that take an item, and the item each takes.
+struct Target {
+    const char* path;
+    int item;
+};
+const Target TARGETS[] = {
+    {"diamond_mc.dia1_mc", 1}, {"diamond_mc.dia2_mc", 2}, {"diamond_mc.dia3_mc", 3},
+    {"pan_mc.book", 6},        {"pan2_mc.kot_mc", 4},     {"world_mc.lock1", 7},
+    {"cat_mc.d1_mc", 9},       {"cat1_mc.d2_mc", 10},     {"vom_mc", 13},
+    {"maan_mc", 12},
+};
+
 const CloseUp* closeUpOf(int n) {
     for (auto& c : CLOSEUPS)
         if (c.item == n) return &c;
@@ -237,6 +249,40 @@ void level1::takeObject(Event& e) {
     if (closeUpOf(n)) openCloseUp(n);
 }
 
+bool level1::itemArmed(int n) const {
+    return n >= 1 && n <= totalObjects && selectedItem() == n && dummyObject->alpha() != 1 &&
+           (!ARMED[n] || hivar[ARMED[n]]);
+}
+
+// Runs after the target's own handlers: a target still unused took nothing.
+void level1::refuseItem(Event& e) {
+    int n = selectedItem();
+    if (!n || !dummyObject->visible() || dummyObject->alpha() == 1 || !e.target) return;
+    for (auto& t : TARGETS) {
+        auto o = find(t.path);
+        if (!o || !o->contains(e.target)) continue;
+        // Item 12's flag tells that it was selected there; the window's frame that it was used.
+        auto window = t.item == 12 ? findClip(t.path) : nullptr;
+        if (t.item == 12 ? window && window->currentFrame() != 1 : h[t.item]) return;
+        dummyObject->setAlpha(1);
+        dummyObject.reset();
+        clearArmed();
+        shakeIcon(n);
+        return;
+    }
+}
+
+void level1::shakeIcon(int n) {
+    auto ic = iconOf(n);
+    if (!ic) return;
+    std::weak_ptr<DisplayObject> weak = ic;
+    const double angles[] = {14, -14, 9, -9, 0};
+    for (size_t i = 0; i < std::size(angles); ++i)
+        after(60.0 * double(i + 1), [weak, a = angles[i]] {
+            if (auto o = weak.lock()) o->setRotation(a);
+        });
+}
+
 void level1::arm(const DisplayObject::Ptr& target, Fn fn) {
     if (!target) return;
     target->setHandCursor(true);
@@ -395,6 +441,12 @@ void level1::maan1(Event& e) {
 // --- close-ups
 
 bool level1::closeUpOpen(int n) const { return n >= 1 && n <= totalObjects && closeUp_[n]; }
+
+DisplayObject::Ptr level1::closeUpControl(int n) const {
+    const CloseUp* c = closeUpOf(n);
+    auto p = c ? find(c->panel) : nullptr;
+    return p ? p->getChildByName(c->close) : nullptr;
+}
 
 // A blocker is shown while any close-up behind it is open; ophide while any is.
 void level1::syncCovers() {

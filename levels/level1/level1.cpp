@@ -13,7 +13,7 @@ namespace fd {
 
 FD_REGISTER_CLASS("level1", level1);
 
-level1::level1() = default;
+level1::level1() : hints_(*this, hintSource()) {}
 level1::~level1() = default;
 
 level1* level1::of(const DisplayObject* obj) {
@@ -153,7 +153,9 @@ void level1::startGame() {
         dummyObject.reset();
     }
     if (Runtime::exists()) {
-        Runtime::get().stage().on(EventType::PointerUp, this, &level1::leaveObject);
+        auto& st = Runtime::get().stage();
+        st.on(EventType::PointerUp, this, &level1::leaveObject);
+        st.on(EventType::PointerDown, this, &level1::refuseItem);
         upListening_ = true;
     }
 }
@@ -168,6 +170,7 @@ void level1::removeStageListeners() {
     auto& st = Runtime::get().stage();
     st.off(EventType::PointerUp, this, &level1::leaveObject);
     st.off(EventType::PointerDown, this, &level1::objvarfun);
+    st.off(EventType::PointerDown, this, &level1::refuseItem);
     upListening_ = false;
     objvarPending_ = false;
 }
@@ -175,6 +178,7 @@ void level1::removeStageListeners() {
 void level1::onRemovedFromStage() {
     // A dropped level must not arm targets or clear flags on the screens after it.
     removeStageListeners();
+    hints_.end();
     MovieClip::onRemovedFromStage();
 }
 

@@ -7,6 +7,8 @@
 // Its own inventory (ten slots in a row at the top, one icon per item) and its own scene
 // timeline: frame 1 plays into "s1", scene k is frame k+1 ("s1" ... "s28").
 #include "platform/MovieClip.h"
+#include "shell/HintGlow.h"
+#include "shell/LevelAids.h"
 #include "shell/PausableLevel.h"
 
 #include <optional>
@@ -17,7 +19,13 @@ namespace fd {
 
 class ShellContract;
 
-class level1 : public MovieClip, public PausableLevel {
+// A tile picture, for the hint: the tile tapped first of a swap still to make (0 for none).
+struct TilePicture {
+    virtual ~TilePicture() = default;
+    virtual int pendingTile() const = 0;
+};
+
+class level1 : public MovieClip, public PausableLevel, public LevelAids {
   public:
     static constexpr int totalObjects = 13;
     static constexpr int slotCount = 10;
@@ -69,6 +77,13 @@ class level1 : public MovieClip, public PausableLevel {
     void tweeningFunc();
     bool endingStarted() const { return ending_; }
 
+    // --- aids: the hint from the level's winning chain, and whether leaving loses anything
+    void showHint() override;
+    bool hasProgress() const override;
+    // The thing the hint points at from the current state, or null while there is none.
+    DisplayObject::Ptr hintTarget() const;
+    size_t nextStep() const;
+
     // --- inventory
     void objectfun1(Event& e) { objectfun(1, e); }
     void objectfun2(Event& e) { objectfun(2, e); }
@@ -96,6 +111,8 @@ class level1 : public MovieClip, public PausableLevel {
     // Registers objvarfun for the press under way (the back button, the close controls).
     void armObjvar();
     void clearArmed();
+    // Icon n is selected and its target takes it on the next tap that arms it.
+    bool itemArmed(int n) const;
     // Frees the slot of item n (compacting is the caller's).
     void freeSlotOf(int n);
     void hideIcon(int n);
@@ -120,6 +137,7 @@ class level1 : public MovieClip, public PausableLevel {
     void closefun3(Event& e);
     void closeCloseUp(int n);
     bool closeUpOpen(int n) const;
+    DisplayObject::Ptr closeUpControl(int n) const; // its close button
 
     // --- scenes and navigation
     void showScene(const std::string& label);
@@ -172,12 +190,20 @@ class level1 : public MovieClip, public PausableLevel {
     int selectedItem() const;
     void syncCovers();
     void removeStageListeners();
+    // A tap on a target that did not take the selected icon: the icon shakes, the selection
+    // clears.
+    void refuseItem(Event& e);
+    void shakeIcon(int n);
+    HintGlow::Source hintSource();
+    void hintTapped(Event&);
+    DisplayObject::Ptr nextTile() const;
 
     bool ending_ = false;
     bool ended_ = false;
     bool objvarPending_ = false;
     bool upListening_ = false;
     bool closeUp_[totalObjects + 1] = {}; // close-up of item n on view
+    HintGlow hints_;
 };
 
 } // namespace fd

@@ -59,6 +59,7 @@ void level1::setupScenes() {
         // leaving through it can never drop a completion already earned.
         if (auto* sh = shell())
             if (auto o = sh->options()) o->hide();
+        hints_.end();
         if (ending_) return;
         ending_ = true;
         after(5000, [this] { vsfun(); });

@@ -32,6 +32,7 @@ class level3 : public LevelBase {
     void freefun7() {}
 
     const std::vector<UseRule>& useRules() const override;
+    const std::vector<HintStep>& hintChain() const override;
     void hitWithoutSelection(int t, DisplayObject* target) override;
 
   protected:

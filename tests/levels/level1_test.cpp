@@ -271,6 +271,111 @@ TEST_F(Level1Test, ASelectionIsCarriedIntoTheNextSceneButBackDisarmsIt) {
     EXPECT_EQ(frameOf("diamond_mc.dia2_mc"), 2);
 }
 
+TEST_F(Level1Test, SelectingAnotherItemMovesTheArmingAndAWrongItemDoesNothing) {
+    give(7);
+    give(9);
+    give(10);
+    select(7);
+    select(9);
+    EXPECT_EQ(L->iconOf(7)->alpha(), 1);
+    EXPECT_EQ(L->iconOf(9)->alpha(), 0.5);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(L->hivar[k], k == 6) << "hivar" << k;
+
+    // The yarn arms the black cat's bowl too, but the bowl takes only the milk.
+    L->showScene("s26");
+    tap("hip");
+    select(10);
+    tap("cat_mc.d1_mc");
+    EXPECT_FALSE(L->h[10]);
+    EXPECT_EQ(frameOf("cat_mc"), 1);
+    select(9);
+    tap("cat_mc.d1_mc");
+    EXPECT_TRUE(L->h[9]);
+    EXPECT_FALSE(shown("bck_btn")) << "the cat's step keeps back away";
+    wait(10);
+    EXPECT_EQ(frameOf("cat_mc"), 3);
+    EXPECT_TRUE(shown("bck_btn"));
+}
+
+TEST_F(Level1Test, TheGlobeOpensWithTheBrassKeyAndItsViewsFollow) {
+    L->ka = true;
+    L->showScene("s4");
+    EXPECT_EQ(frameOf("wy"), 1);
+    tap("hits");
+    give(7);
+    select(7);
+    tap("world_mc.lock1");
+    EXPECT_TRUE(L->h[7]);
+    EXPECT_TRUE(L->open1);
+    EXPECT_TRUE(panel().empty());
+    tap("world_mc.key_mc");
+    EXPECT_EQ(frameOf("world_mc"), 3);
+    EXPECT_TRUE(L->close1);
+    EXPECT_FALSE(L->open1);
+    tap("world_mc.sobj8_mc");
+    tap("world_mc.loc_mc");
+    EXPECT_EQ(frameOf("world_mc"), 2);
+    tap("world_mc.key_mc");
+    EXPECT_EQ(frameOf("world_mc"), 3);
+    EXPECT_FALSE(shown("world_mc.sobj8_mc")) << "the flask is back in the open globe";
+    tap("bck_btn");
+    EXPECT_EQ(frameOf("wy"), 3);
+    EXPECT_FALSE(shown("wy.pic8"));
+    tap("hits");
+    EXPECT_EQ(frameOf("world_mc"), 3);
+    tap("world_mc.loc_mc");
+    tap("bck_btn");
+    EXPECT_EQ(frameOf("wy"), 2);
+    tap("rock_mc");
+    EXPECT_EQ(frameOf("wo1"), 2);
+}
+
+TEST_F(Level1Test, CloseUpsKeepTheBookButCloseTheFlaskAgain) {
+    // The flask: its cap opened and the match left inside; the next opening shows it capped.
+    give(8);
+    select(8);
+    wait(600);
+    EXPECT_TRUE(shown("panelStop_mc"));
+    EXPECT_TRUE(shown("ophide"));
+    tap("pan4_mc.cap1");
+    EXPECT_EQ(frameOf("pan4_mc"), 2);
+    tap("pan4_mc.close3_mc");
+    wait(600);
+    EXPECT_FALSE(shown("panelStop_mc"));
+    EXPECT_FALSE(shown("ophide"));
+    EXPECT_TRUE(shown("panel_mc.obj8"));
+    select(8);
+    wait(600);
+    EXPECT_EQ(frameOf("pan4_mc"), 1);
+    tap("pan4_mc.close3_mc");
+    wait(600);
+
+    // The book keeps its page; its icon shows the used clasp, then the open book.
+    give(5);
+    give(6);
+    select(5);
+    wait(600);
+    select(6);
+    tap("pan_mc.book");
+    tap("pan_mc.close_mc");
+    wait(600);
+    EXPECT_EQ(frameOf("panel_mc.obj5"), 2);
+    EXPECT_EQ(L->iconOf(5)->alpha(), 1);
+    select(5);
+    wait(600);
+    EXPECT_EQ(frameOf("pan_mc.book.secret"), 2);
+    tap("pan_mc.book.secret.mul_mc");
+    wait(300);
+    tap("pan_mc.close_mc");
+    wait(600);
+    EXPECT_EQ(frameOf("panel_mc.obj5"), 3);
+    select(5);
+    wait(600);
+    EXPECT_EQ(frameOf("pan_mc"), 2);
+    EXPECT_TRUE(shown("pan_mc.sobj7_mc"));
+}
+
 TEST_F(Level1Test, TheDoorPartsAreTheDoorAndNeverTheGemLock) {
     // Locked: a tap on the door does nothing.
     tap("door_mc.door1_mc");
@@ -389,6 +494,13 @@ TEST_F(Level1Test, TheNicheOpensBehindAHiddenBackButtonAndTheStudyFollowsItsItem
     EXPECT_FALSE(shown("hit3")) << "the screened hearth still offers a way in";
     L->showScene("s19");
     EXPECT_EQ(L->sceneLabel(), "s1");
+    // The lit hearth shows the emptied niche, which still leads there.
+    L->showScene("s18");
+    EXPECT_EQ(frameOf("vom_mc"), 4);
+    EXPECT_FALSE(shown("vom_mc.hg9"));
+    EXPECT_FALSE(shown("vom_mc.hg10"));
+    tap("vom_mc.hg");
+    EXPECT_EQ(L->sceneLabel(), "s1");
 }
 
 TEST_F(Level1Test, TheEndingRunsOnceWithTheOptionsButtonGoneFromItsStart) {
@@ -439,6 +551,9 @@ TEST_F(Level1Test, TheOptionsPanelPausesTheClockAndTheSelection) {
     select(1);
     tap("diamond_mc.dia1_mc");
     EXPECT_TRUE(L->h[1]);
+    tap("bck_btn");
+    tap("hit1");
+    tap("bck_btn"); // s1 entered again: its start must not add a clock
     int t1 = timeCount();
     wait(3000);
     EXPECT_EQ(timeCount(), t1 + 3) << "more than one clock runs";
@@ -450,16 +565,17 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         const char* what;
         std::function<void(Level1Test&)> start;
         std::function<bool(const level1&)> acted;
+        bool progress; // leaving asks first
     };
     const Case cases[] = {
         {"the niche opening", [](Level1Test& t) { t.L->showScene("s19"); },
-         [](const level1& l) { return l.acc; }},
+         [](const level1& l) { return l.acc; }, false},
         {"the clock",
          [](Level1Test& t) {
              t.L->h[9] = t.L->h[10] = true;
              t.L->showScene("s26");
          },
-         [](const level1& l) { return l.nu; }},
+         [](const level1& l) { return l.nu; }, true},
         {"milk and yarn",
          [](Level1Test& t) {
              t.L->acc = true;
@@ -467,7 +583,7 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
              t.tap("yt.sobj9_mc");
              t.tap("yt.sobj10_mc");
          },
-         [](const level1& l) { return l.sceneLabel() == "s1"; }},
+         [](const level1& l) { return l.sceneLabel() == "s1"; }, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,6 +593,8 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         tap("options");
         wait(600);
         tap("optionsPanel.levelSelectBtn");
+        ASSERT_EQ(shown("leaveAsk_mc"), c.progress);
+        if (c.progress) tap("leaveAsk_mc.yes_btn");
         wait(5000);
         EXPECT_FALSE(c.acted(*old));
         EXPECT_EQ(drv->screen(), "levelpage");

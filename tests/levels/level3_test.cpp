@@ -291,6 +291,27 @@ TEST_F(Level3Test, TheBellLeavesAfterItsSecondRingAndTheCrystalTakesTheLamp) {
     EXPECT_FALSE(L->item(7)->visible());
 }
 
+TEST_F(Level3Test, FollowingTheHintAloneWinsTheLevel) {
+    auto first = L->hintTarget();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, "hit11");
+    L->showHint();
+    EXPECT_EQ(first->glow(), LevelBase::hintGlow);
+    int taps = 0;
+    for (; taps < 200 && drv->screen() == "addlevel"; ++taps) {
+        auto t = L->hintTarget();
+        if (!t) {
+            wait(1000); // the chain is done: the ending runs
+            continue;
+        }
+        auto c = t->visibleCentre();
+        ASSERT_TRUE(c) << t->name << " is not on display";
+        drv->tapAt(c->x, c->y);
+        wait(3000);
+    }
+    EXPECT_EQ(drv->screen(), "escapepage") << "after " << taps << " taps";
+}
+
 TEST_F(Level3Test, TheWalkthroughReachesTheLevelCompleteScreen) {
     namespace fs = std::filesystem;
     std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level3.txt";

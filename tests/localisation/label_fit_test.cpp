@@ -3,9 +3,9 @@
 #include "localisation/LabelClip.h"
 #include "localisation/StringTables.h"
 #include "platform/Library.h"
+#include "platform/TextField.h"
 #include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
-#include "platform/TextField.h"
 #include "shell/shell_support.h"
 #include "support/TestFiles.h"
 

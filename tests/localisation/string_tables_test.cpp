@@ -69,28 +69,13 @@ std::string table(int i) { return languageInfo(i).table; }
 
 // Every key the game asks for.
 std::vector<std::string> askedKeys() {
-    std::vector<std::string> k = {"IDS_TR_PLAY=",
-                                  "IDS_TR_Title=",
-                                  "IDS_TR_ARE_YOU_SURE=",
-                                  "IDS_TR_YES=",
-                                  "IDS_TR_NO=",
-                                  "IDS_TR_MORE_GAMES=",
-                                  "IDS_TR_NEXT=",
-                                  "IDS_TR_OPTION=",
-                                  "IDS_TR_MENU=",
-                                  "IDS_TR_LEVEL_SELECT=",
-                                  "IDS_TR_WALKTHROUGH=",
-                                  "IDS_TR_SOUND_OFF=",
-                                  "IDS_TR_SOUND_ON=",
-                                  "IDS_TR_OVER_ALL_TIME=",
-                                  "IDS_TR_GAME_SCORE=",
-                                  "IDS_TR_LEVEL_SCORE=",
-                                  "IDS_TR_COMING_SOON=",
-                                  "IDS_TR_REPLAY=",
-                                  "IDS_TR_CONGRATULATION=",
-                                  "IDS_TR_ALL_DOORS_OPENED=",
-                                  "IDS_TR_ALL_KEYS_FOUND=",
-                                  "IDS_TR_BETTER_SCORE="};
+    std::vector<std::string> k = {
+        "IDS_TR_PLAY=",        "IDS_TR_Title=",          "IDS_TR_ARE_YOU_SURE=",   "IDS_TR_YES=",
+        "IDS_TR_NO=",          "IDS_TR_MORE_GAMES=",     "IDS_TR_NEXT=",           "IDS_TR_OPTION=",
+        "IDS_TR_MENU=",        "IDS_TR_LEVEL_SELECT=",   "IDS_TR_WALKTHROUGH=",    "IDS_TR_SOUND_OFF=",
+        "IDS_TR_SOUND_ON=",    "IDS_TR_OVER_ALL_TIME=",  "IDS_TR_GAME_SCORE=",     "IDS_TR_LEVEL_SCORE=",
+        "IDS_TR_COMING_SOON=", "IDS_TR_REPLAY=",         "IDS_TR_CONGRATULATION=", "IDS_TR_ALL_DOORS_OPENED=",
+        "IDS_TR_HINT=",        "IDS_TR_ALL_KEYS_FOUND=", "IDS_TR_BETTER_SCORE="};
     for (int i = 1; i <= 8; ++i)
         k.push_back("IDS_TR_LEVEL_" + std::to_string(i) + "=");
     for (int i = 1; i <= 5; ++i)
@@ -103,7 +88,7 @@ std::vector<std::string> askedKeys() {
 TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
     const Parsed en = parse(shipped().bytes(1));
     const std::set<std::string> enKeys(en.keys.begin(), en.keys.end());
-    ASSERT_EQ(enKeys.size(), 96u) << "the English table is the reference";
+    ASSERT_EQ(enKeys.size(), 97u) << "the English table is the reference";
 
     // Tables that list a key more than once: the repeated keys.
     const std::map<std::string, std::set<std::string>> repeats = {

@@ -1,0 +1,81 @@
+#include "shell/HintGlow.h"
+#include "platform/Runtime.h"
+
+namespace fd {
+
+namespace {
+constexpr double GLOW_MS = 3000;
+// The next thing may still be on its way (a lid lifting, a drawer sliding out): the hint
+// looks again a few times before it gives up.
+constexpr double WAIT_MS = 300;
+constexpr int MAX_WAITS = 20;
+} // namespace
+
+const GlowFilter HintGlow::glow = [] {
+    GlowFilter g;
+    g.color = 0xFFE27A;
+    g.blurX = g.blurY = 14;
+    g.strength = 3;
+    return g;
+}();
+
+void HintGlow::start() {
+    end();
+    size_t s = src_.step();
+    if (s >= src_.steps()) return;
+    step_ = s;
+    if (src_.listen) src_.listen(true);
+    follow();
+}
+
+void HintGlow::follow() {
+    if (!active()) return;
+    if (size_t next = src_.step(); next != step_) {
+        if (next >= src_.steps() || !src_.carryOn || !src_.carryOn()) {
+            end();
+            return;
+        }
+        step_ = next;
+    }
+    auto t = src_.target();
+    if (!t || !t->shownOnStage()) {
+        if (waits_ < MAX_WAITS) {
+            ++waits_;
+            unglow();
+            host_.after(WAIT_MS, [this] { follow(); });
+            return;
+        }
+        end();
+        return;
+    }
+    waits_ = 0;
+    if (t != glowing_.lock()) glowOn(t);
+}
+
+void HintGlow::unglow() {
+    if (timer_ && Runtime::exists()) Runtime::get().scheduler().clear(timer_);
+    timer_ = 0;
+    if (auto o = glowing_.lock(); o && o->glow() == glow) o->setGlow(before_);
+    glowing_.reset();
+}
+
+void HintGlow::glowOn(const DisplayObject::Ptr& t) {
+    unglow();
+    glowing_ = t;
+    before_ = t->glow();
+    t->setGlow(glow);
+    timer_ = host_.after(GLOW_MS, [this] {
+        timer_ = 0;
+        end();
+    });
+}
+
+void HintGlow::end() {
+    unglow();
+    waits_ = 0;
+    if (!active()) return;
+    step_ = NONE;
+    if (src_.listen) src_.listen(false);
+}
+
+} // namespace fd

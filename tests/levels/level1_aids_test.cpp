@@ -1,0 +1,237 @@
+// The aids for a first-time player in level 1, played through the real shell: the hint on
+// the options panel, the shake of an icon its target does not take, the question before
+// leaving with progress.
+#include "levels/level1/level1.h"
+#include "platform/Library.h"
+#include "platform/Runtime.h"
+#include "platform/Stage.h"
+#include "support/GameFixture.h"
+
+#include <cstdlib>
+#include <iostream>
+
+using namespace fd;
+
+namespace {
+
+class Level1AidsTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameOptions opt;
+        opt.ads = "none";
+        boot(opt);
+        wait(10000);
+        tap("play_btn");
+        wait(1000);
+        tap("nextlevel");
+        wait(1100);
+        tap("levl1");
+        wait(2000);
+        L = dynamic_cast<level1*>(game->level().get());
+        ASSERT_TRUE(L);
+        ASSERT_EQ(L->sceneLabel(), "s1");
+    }
+    void askForHint() {
+        tap("options");
+        wait(600);
+        tap("optionsPanel.hint_mc");
+        wait(600); // the panel slides away
+    }
+    DisplayObject::Ptr glowing(const DisplayObject::Ptr& from) const {
+        if (!from || !from->visible()) return nullptr;
+        if (from->glow() == HintGlow::glow) return from;
+        for (auto& c : from->children())
+            if (auto g = glowing(c)) return g;
+        return nullptr;
+    }
+    DisplayObject::Ptr glowing() const { return glowing(game->level()); }
+    // Taps the glowing thing where a player would: at its centre, which must reach it.
+    void tapGlowing(const DisplayObject::Ptr& g) {
+        auto c = g->visibleCentre();
+        ASSERT_TRUE(c) << Driver::describe(g.get());
+        DisplayObject* hit = game->stage().hitTarget(*c);
+        ASSERT_TRUE(g->contains(hit))
+            << Driver::describe(g.get()) << " glows under " << Driver::describe(hit);
+        drv->tapAt(c->x, c->y);
+    }
+    bool shown(const std::string& path) {
+        auto o = drv->find(path);
+        return o && o->shownOnStage();
+    }
+
+    level1* L = nullptr;
+};
+
+TEST_F(Level1AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndFollowsTheStep) {
+    askForHint();
+    EXPECT_EQ(glowing(), L->find("hit1")) << "the drawers, under the first tile picture";
+    EXPECT_FALSE(drv->find("stopPanel")->visible()) << "the panel did not close";
+    std::string before = *drv->flag("shell.timeCount1");
+    wait(2300);
+    EXPECT_NE(*drv->flag("shell.timeCount1"), before) << "the level's time stood still after a hint";
+    EXPECT_TRUE(glowing());
+    wait(100);
+    EXPECT_FALSE(glowing()) << "the glow outlived its three seconds";
+
+    // Asked again, the glow follows the player into the picture and through its tiles.
+    askForHint();
+    tapGlowing(glowing());
+    wait(0);
+    EXPECT_EQ(glowing(), L->find("p1_mc"));
+    tapGlowing(glowing());
+    wait(0);
+    ASSERT_EQ(L->sceneLabel(), "s6");
+    for (int i = 0; i < 10; ++i) {
+        auto g = glowing();
+        ASSERT_TRUE(g) << "tap " << i;
+        ASSERT_EQ(g->parent(), L->find("tile_mc").get());
+        tapGlowing(g);
+        wait(0);
+    }
+    wait(500);
+    EXPECT_TRUE(L->pomx) << "ten taps at the glowing tiles did not solve the picture";
+    EXPECT_EQ(L->sceneLabel(), "s7");
+}
+
+// Partly solved pictures and a pending first tap: the tile taps the hint asks for still
+// solve the picture.
+TEST_F(Level1AidsTest, TheTileHintSolvesThePictureFromAnyArrangement) {
+    struct Case {
+        const char* what;
+        std::vector<int> taps; // made by the player before asking
+    };
+    const Case cases[] = {
+        {"a swap half made", {2}},
+        {"a wrong swap made", {1, 5}},
+        {"two swaps made and one half", {2, 8, 3, 7, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        tap("hit1");
+        tap("p1_mc");
+        for (int k : c.taps)
+            tap("tile_mc.p" + std::to_string(k));
+        askForHint();
+        int taps = 0;
+        for (auto g = glowing(); g && taps < 30; g = glowing()) {
+            ASSERT_EQ(g->parent(), L->find("tile_mc").get());
+            tapGlowing(g);
+            ++taps;
+            wait(100);
+        }
+        wait(500);
+        EXPECT_TRUE(L->pomx) << "after " << taps << " taps";
+        EXPECT_LE(taps, 18);
+    }
+}
+
+// Followed glow by glow, the hints alone win the level: each one is a step that works from
+// the state the player is in.
+TEST_F(Level1AidsTest, FollowingTheHintsAloneWinsLevel1) {
+    int taps = 0, asked = 0;
+    for (int i = 0; i < 600 && drv->screen() == "addlevel"; ++i) {
+        auto g = glowing();
+        if (!g && L->endingStarted()) {
+            wait(1000);
+            continue;
+        }
+        if (!g) {
+            ASSERT_TRUE(shown("options") && !shown("ophide"))
+                << "no hint glows and the options are out of reach in " << L->sceneLabel();
+            askForHint();
+            ++asked;
+            g = glowing();
+            ASSERT_TRUE(g) << "no hint in " << L->sceneLabel() << " after " << taps << " taps";
+        }
+        if (getenv("HINT_TRACE")) std::cerr << L->sceneLabel() << ": " << Driver::describe(g.get()) << "\n";
+        tapGlowing(g);
+        ++taps;
+        wait(1700);
+    }
+    EXPECT_EQ(drv->screen(), "escapepage") << "stuck in " << L->sceneLabel() << " after " << taps << " taps";
+    std::cerr << "level 1 by hints: " << taps << " taps, " << asked << " hints asked\n";
+}
+
+// A wrong icon on a target: a short shake in its slot, the selection gone, nothing used.
+TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
+    L->candy = L->h[1] = true; // the first socket is filled
+    tap("hit4");
+    for (int n : {2, 3}) {
+        auto pic = Runtime::get().library().create("level1_sobj" + std::to_string(n));
+        pic->name = "sobj" + std::to_string(n);
+        L->addChild(pic);
+        L->t[n] = true;
+        L->subtakeInv(pic, n);
+    }
+    auto icon = L->iconOf(3);
+    tap("panel_mc.obj3");
+    tap("diamond_mc.dia2_mc");
+    EXPECT_FALSE(L->h[2]);
+    EXPECT_FALSE(L->h[3]);
+    EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(L->find("diamond_mc.dia2_mc"))->currentFrame(), 1);
+    EXPECT_FALSE(L->dummyObject) << "the selection stayed";
+    EXPECT_EQ(icon->alpha(), 1);
+    EXPECT_TRUE(icon->visible());
+    wait(60);
+    EXPECT_NE(icon->rotation(), 0) << "no shake";
+    wait(300);
+    EXPECT_EQ(icon->rotation(), 0);
+    EXPECT_EQ(L->icon[3].refId, 2) << "the icon left its slot";
+
+    // Nothing was armed by it: the right icon still works, and a filled socket never shakes.
+    tap("diamond_mc.dia3_mc");
+    EXPECT_FALSE(L->h[3]);
+    tap("panel_mc.obj3");
+    tap("diamond_mc.dia3_mc");
+    EXPECT_TRUE(L->h[3]);
+    tap("panel_mc.obj2");
+    tap("diamond_mc.dia1_mc");
+    wait(60);
+    EXPECT_EQ(L->iconOf(2)->rotation(), 0) << "a used target shook the icon";
+    EXPECT_EQ(L->iconOf(2)->alpha(), 0.5);
+}
+
+// Leaving through the options panel asks first once anything was taken or solved.
+TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (Case c :
+         {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
+        SCOPED_TRACE(c.button);
+        SetUp();
+        tap("hit1"); // looking around is no progress
+        tap("options");
+        wait(600);
+        tap(c.button);
+        EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
+
+        SetUp();
+        tap("hit1");
+        tap("p1_mc");
+        for (int k : {2, 8, 8, 9, 8, 4, 8, 3, 8, 6})
+            tap("tile_mc.p" + std::to_string(k));
+        wait(500);
+        ASSERT_TRUE(L->pomx);
+        tap("options");
+        wait(600);
+        tap(c.button);
+        EXPECT_EQ(drv->screen(), "addlevel");
+        ASSERT_TRUE(shown("leaveAsk_mc")) << "a solved picture is progress";
+        tap("leaveAsk_mc.no_btn");
+        EXPECT_FALSE(shown("leaveAsk_mc"));
+        tap("optionsPanel.closeOp");
+        wait(600);
+        tap("sobj1_mc");
+        tap("options");
+        wait(600);
+        tap(c.button);
+        ASSERT_TRUE(shown("leaveAsk_mc"));
+        tap("leaveAsk_mc.yes_btn");
+        EXPECT_EQ(drv->screen(), c.screen);
+    }
+}
+
+} // namespace
