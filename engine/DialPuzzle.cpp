@@ -65,6 +65,14 @@ bool DialPuzzle::onSolution() const {
     return true;
 }
 
+MovieClip::Ptr DialPuzzle::dialToTurn() const {
+    auto* l = level();
+    if (solving_ || (l && !c_.flag.empty() && l->isSet(c_.flag))) return nullptr;
+    for (size_t i = 0; i < c_.dials.size(); ++i)
+        if (auto d = dial(i); d && d->currentFrame() != c_.dials[i].solution) return d;
+    return dial(0);
+}
+
 void DialPuzzle::solve() {
     solving_ = true;
     unwire();

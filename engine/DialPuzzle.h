@@ -52,6 +52,9 @@ class DialPuzzle : public SceneClip {
     // A press on dial i (0-based), as its pointer-down does.
     void press(size_t i);
     bool onSolution() const;
+    // The dial to press next toward the solution: the first one off it, or, with all on it
+    // before the condition was met, the first one (it comes round again). Null once solved.
+    MovieClip::Ptr dialToTurn() const;
     bool solving() const { return solving_; }
     // For moves: shows frame f of a clip of the same parent (the puzzle's scene).
     void sibling(const std::string& name, int f);

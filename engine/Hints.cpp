@@ -1,6 +1,7 @@
 // The in-game hint and the other aids for a first-time player: the level's winning chain
 // tells the next step; the hint points at the next thing to tap on the way to it.
 #include "engine/Hints.h"
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "platform/Text.h"
 
@@ -68,6 +69,7 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
             for (int n : step.items)
                 if (auto held = itemOrItsPage(n)) return held;
         }
+        if (auto dials = std::dynamic_pointer_cast<DialPuzzle>(o)) return dials->dialToTurn();
         return o;
     }
     return nullptr;
@@ -78,6 +80,8 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
     size_t i = nextStep();
     if (i >= chain.size()) return nullptr;
     const HintStep* step = &chain[i];
+    // Input is blocked while the level plays something out: the next thing comes after.
+    if (auto cover = stop_mc(); cover && cover->shownOnStage()) return nullptr;
     // Another close-up is in the way: close it first.
     if (openPanel_ && openPanel_ != step->panel)
         if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));

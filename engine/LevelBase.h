@@ -101,6 +101,8 @@ class LevelBase : public MovieClip, public LevelAids {
     DisplayObject::Ptr find(const std::string& path) const;
     MovieClip::Ptr findClip(const std::string& path) const;
     DisplayObject::Ptr back_btn() const;
+    // Show or hide panel_stop_mc only through panelStop(), so that no reason lifts it while
+    // another still holds it.
     DisplayObject::Ptr panel_stop_mc() const;
     DisplayObject::Ptr stop_mc() const;
     DisplayObject::Ptr storagedevice() const;
@@ -113,7 +115,8 @@ class LevelBase : public MovieClip, public LevelAids {
     MovieClip::Ptr panel(int k) const;                             // panel<k>
     MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
 
-    // --- input blockers, each shown while any holder holds it
+    // --- input blockers, each shown while any holder holds it (platform/Blocker.h); level
+    // content holds and releases them under keys of its own, e.g. opHide().hold("ending").
     // panel_stop_mc: held by the open panel ("panel") and by each running timed animation.
     Blocker& panelStop() { return panelStop_; }
     // The shell's ophide: held by the open panel ("panel") and by an ending ("ending").

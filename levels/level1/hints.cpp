@@ -127,14 +127,6 @@ bool level1::hasProgress() const {
     return pomx || tear1 || tear2;
 }
 
-size_t level1::nextStep() const {
-    const auto& c = chain();
-    size_t i = 0;
-    while (i < c.size() && done(*this, c[i]))
-        ++i;
-    return i;
-}
-
 // The tile whose tap brings a piece home: the pending first tap's piece goes to its own
 // place; without one, the first tile out of place is picked up.
 DisplayObject::Ptr level1::nextTile() const {
@@ -153,6 +145,38 @@ DisplayObject::Ptr level1::nextTile() const {
     return nullptr;
 }
 
+namespace {
+
+// The last tap of a step, in its own scene or close-up: the item first, unless it is armed.
+DisplayObject::Ptr finalTap(const level1& l, const Step& s) {
+    if (s.item && !l.itemArmed(s.item)) return ready(l.iconOf(s.item));
+    const std::string& tap = s.closeUp ? s.inCloseUp : s.way.back().second;
+    return ready(tap == TILES ? l.nextTile() : l.find(tap));
+}
+
+bool anyCloseUpOpen(const level1& l) { return l.closeUpOpen(5) || l.closeUpOpen(8) || l.closeUpOpen(11); }
+
+} // namespace
+
+// The first step not done; but a later one that works right where the player stands comes
+// first, so the hint never sends the player away from it (a picture half solved, a gem in
+// hand at the lock).
+size_t level1::nextStep() const {
+    const auto& c = chain();
+    size_t i = 0;
+    while (i < c.size() && done(*this, c[i]))
+        ++i;
+    if (i >= c.size() || anyCloseUpOpen(*this)) return i;
+    const std::string here = sceneLabel();
+    for (size_t j = i; j < c.size(); ++j) {
+        const Step& s = c[j];
+        if (!s.closeUp && !s.way.empty() && s.way.back().first == here && !done(*this, s) &&
+            finalTap(*this, s))
+            return j;
+    }
+    return i;
+}
+
 DisplayObject::Ptr level1::hintTarget() const {
     const auto& c = chain();
     size_t i = nextStep();
@@ -161,15 +185,11 @@ DisplayObject::Ptr level1::hintTarget() const {
     // A close-up covers the scenes: one that is not the step's own is closed first.
     for (int n : {5, 8, 11})
         if (closeUpOpen(n) && n != s.closeUp) return ready(closeUpControl(n));
-    auto last = [&](const std::string& tap) -> DisplayObject::Ptr {
-        if (s.item && !itemArmed(s.item)) return ready(iconOf(s.item));
-        return ready(tap == TILES ? nextTile() : find(tap));
-    };
-    if (s.closeUp) return closeUpOpen(s.closeUp) ? last(s.inCloseUp) : ready(iconOf(s.closeUp));
+    if (s.closeUp) return closeUpOpen(s.closeUp) ? finalTap(*this, s) : ready(iconOf(s.closeUp));
     const std::string here = sceneLabel();
     for (size_t k = 0; k < s.way.size(); ++k)
         if (s.way[k].first == here)
-            return k + 1 == s.way.size() ? last(s.way[k].second) : ready(find(s.way[k].second));
+            return k + 1 == s.way.size() ? finalTap(*this, s) : ready(find(s.way[k].second));
     // Off the way: back toward the study, where every way starts.
     return ready(find(here == "s3" ? "prev_btn" : "bck_btn"));
 }
@@ -179,7 +199,7 @@ HintGlow::Source level1::hintSource() {
             .steps = [] { return chain().size(); },
             .target = [this] { return hintTarget(); },
             // An open close-up covers the options, so the player could not ask again.
-            .carryOn = [this] { return closeUpOpen(5) || closeUpOpen(8) || closeUpOpen(11); },
+            .carryOn = [this] { return anyCloseUpOpen(*this); },
             .listen =
                 [this](bool on) {
                     if (!Runtime::exists()) return;

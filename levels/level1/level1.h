@@ -83,6 +83,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // The thing the hint points at from the current state, or null while there is none.
     DisplayObject::Ptr hintTarget() const;
     size_t nextStep() const;
+    // The tile picture's next tile to tap, worked out from its arrangement.
+    DisplayObject::Ptr nextTile() const;
 
     // --- inventory
     void objectfun1(Event& e) { objectfun(1, e); }
@@ -196,7 +198,6 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void shakeIcon(int n);
     HintGlow::Source hintSource();
     void hintTapped(Event&);
-    DisplayObject::Ptr nextTile() const;
 
     bool ending_ = false;
     bool ended_ = false;

@@ -2,27 +2,49 @@
 // panel, the question before leaving a level with progress.
 #include "engine/LevelBase.h"
 #include "platform/Stage.h"
+#include "platform/desktop/FileStore.h"
 #include "support/GameFixture.h"
+
+#include <ostream>
 
 using namespace fd;
 
 namespace {
 
+// A level and the way to it from the title screen.
+struct LevelRow {
+    int level;
+    int unlocked;                   // the store's unlock count before boot; 0 for a fresh store
+    std::vector<const char*> pages; // level select's page buttons before the level's door
+};
+std::ostream& operator<<(std::ostream& os, const LevelRow& r) { return os << "level" << r.level; }
+// A fresh store opens the strip on levels 3 and 4; an unlock count of 5 opens it on level 5.
+const LevelRow LEVEL2{2, 0, {"nextlevel"}}, LEVEL3{3, 0, {}}, LEVEL4{4, 0, {}}, LEVEL5{5, 5, {}};
+
 class AidsTest : public GameTest {
   protected:
-    void SetUp() override {
+    void SetUp() override { enter(LEVEL2); }
+    void enter(const LevelRow& row) {
+        if (row.unlocked) {
+            auto st = openFileStore(storeDir, "Keydra");
+            st->set("selectCnt", row.unlocked);
+            ASSERT_TRUE(st->flush());
+        }
         GameOptions opt;
         opt.ads = "none";
         boot(opt);
         wait(10000);
         tap("play_btn");
         wait(1000);
-        tap("nextlevel"); // the strip opens on levels 3 and 4
-        wait(1100);
-        tap("levl2");
+        for (const char* p : row.pages) {
+            tap(p);
+            wait(1100);
+        }
+        tap("levl" + std::to_string(row.level));
         wait(2000);
         L = dynamic_cast<LevelBase*>(game->level().get());
         ASSERT_TRUE(L);
+        ASSERT_EQ(L->levelNumber(), row.level);
     }
     void askForHint() {
         tap("options");
@@ -53,39 +75,6 @@ TEST_F(AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndTheTimeRunsOn) {
     EXPECT_NE(*drv->flag("shell.timeCount2"), before) << "the level's time stood still after a hint";
     wait(1000);
     EXPECT_FALSE(glowing());
-}
-
-// Followed glow by glow, the hints alone win the level: each one is a step that works from
-// the state the player is in.
-TEST_F(AidsTest, FollowingTheHintsAloneWinsLevel2) {
-    int taps = 0;
-    for (int i = 0; i < 600 && drv->screen() == "addlevel"; ++i) {
-        auto g = glowing();
-        if (!g && !L->hintTarget()) { // the chain is done: the ending plays
-            wait(1000);
-            continue;
-        }
-        if (!g) {
-            auto opt = drv->find("options");
-            ASSERT_TRUE(opt && opt->shownOnStage() && !drv->find("ophide")->shownOnStage())
-                << "no hint glows and the options are out of reach in " << L->sceneLabel() << " panel "
-                << L->openPanelNumber() << " opt " << (opt ? opt->shownOnStage() : false);
-            askForHint();
-            wait(600); // the panel slides away
-            g = glowing();
-            ASSERT_TRUE(g) << "no hint in " << L->sceneLabel() << " after " << taps << " taps";
-        }
-        auto c = g->visibleCentre();
-        ASSERT_TRUE(c) << Driver::describe(g.get());
-        DisplayObject* hit = game->stage().hitTarget(*c);
-        ASSERT_TRUE(g->contains(hit) || (hit && hit->contains(g.get())))
-            << Driver::describe(g.get()) << " glows under " << Driver::describe(hit);
-        if (getenv("HINT_TRACE")) std::cerr << L->sceneLabel() << ": " << Driver::describe(g.get()) << "\n";
-        drv->tapAt(c->x, c->y);
-        ++taps;
-        wait(1700);
-    }
-    EXPECT_EQ(drv->screen(), "escapepage") << "stuck in " << L->sceneLabel() << " after " << taps << " taps";
 }
 
 // Leaving through the options panel asks first once anything was taken, in the quit
@@ -121,5 +110,50 @@ TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
         EXPECT_EQ(drv->screen(), c.screen);
     }
 }
+
+// Followed glow by glow, the hints alone win the level: each one is a step that works from
+// the state the player is in.
+class HintPlaythrough : public AidsTest, public ::testing::WithParamInterface<LevelRow> {
+  protected:
+    void SetUp() override { enter(GetParam()); }
+};
+
+TEST_P(HintPlaythrough, FollowingTheHintsAloneWinsTheLevel) {
+    int taps = 0;
+    for (int i = 0; i < 1000 && drv->screen() == "addlevel"; ++i) {
+        auto g = glowing();
+        if (!g && !L->hintTarget()) { // the chain is done: the ending plays
+            wait(1000);
+            continue;
+        }
+        if (!g) {
+            auto opt = drv->find("options");
+            ASSERT_TRUE(opt && opt->shownOnStage() && !drv->find("ophide")->shownOnStage())
+                << "no hint glows and the options are out of reach in " << L->sceneLabel() << " panel "
+                << L->openPanelNumber() << " opt " << (opt ? opt->shownOnStage() : false);
+            askForHint();
+            wait(600); // the panel slides away
+            // The thing may still be on its way (a drawer sliding out).
+            for (int w = 0; w < 10 && !(g = glowing()); ++w)
+                wait(300);
+            ASSERT_TRUE(g) << "no hint in " << L->sceneLabel() << " after " << taps << " taps";
+        }
+        auto c = g->visibleCentre();
+        ASSERT_TRUE(c) << Driver::describe(g.get());
+        DisplayObject* hit = game->stage().hitTarget(*c);
+        ASSERT_TRUE(g->contains(hit) || (hit && hit->contains(g.get())))
+            << Driver::describe(g.get()) << " glows under " << Driver::describe(hit);
+        if (getenv("HINT_TRACE")) std::cerr << L->sceneLabel() << ": " << Driver::describe(g.get()) << "\n";
+        drv->tapAt(c->x, c->y);
+        ++taps;
+        wait(1700);
+    }
+    EXPECT_EQ(drv->screen(), GetParam().level == 5 ? "scorepage" : "escapepage")
+        << "stuck in " << L->sceneLabel() << " after " << taps << " taps";
+    std::cout << "level " << GetParam().level << " won by hints in " << taps << " taps\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, HintPlaythrough, ::testing::Values(LEVEL2, LEVEL3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace

@@ -94,22 +94,24 @@ TEST_F(Level1AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndFollowsTheStep) {
 }
 
 // Partly solved pictures and a pending first tap: the tile taps the hint asks for still
-// solve the picture.
+// solve the picture, also one that comes later in the level.
 TEST_F(Level1AidsTest, TheTileHintSolvesThePictureFromAnyArrangement) {
     struct Case {
         const char* what;
+        const char* opener;
+        bool level1::*solved;
         std::vector<int> taps; // made by the player before asking
     };
     const Case cases[] = {
-        {"a swap half made", {2}},
-        {"a wrong swap made", {1, 5}},
-        {"two swaps made and one half", {2, 8, 3, 7, 9}},
+        {"a swap half made", "p1_mc", &level1::pomx, {2}},
+        {"a wrong swap made", "p1_mc", &level1::pomx, {1, 5}},
+        {"the later picture, two swaps made and one half", "p2_mc", &level1::tear1, {2, 8, 3, 7, 9}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         tap("hit1");
-        tap("p1_mc");
+        tap(c.opener);
         for (int k : c.taps)
             tap("tile_mc.p" + std::to_string(k));
         askForHint();
@@ -121,9 +123,31 @@ TEST_F(Level1AidsTest, TheTileHintSolvesThePictureFromAnyArrangement) {
             wait(100);
         }
         wait(500);
-        EXPECT_TRUE(L->pomx) << "after " << taps << " taps";
+        EXPECT_TRUE(L->*c.solved) << "after " << taps << " taps";
         EXPECT_LE(taps, 18);
     }
+}
+
+// A step that works where the player stands goes before the chain's earlier ones.
+TEST_F(Level1AidsTest, AGemInHandAtTheLockIsHintedThere) {
+    tap("hit1");
+    tap("p2_mc");
+    for (int k : {2, 8, 8, 9, 8, 4, 8, 3, 8, 6})
+        tap("tile_mc.p" + std::to_string(k));
+    wait(500);
+    tap("sobj2_mc");
+    tap("bck_btn");
+    tap("hit4");
+    askForHint();
+    EXPECT_EQ(glowing(), L->find("panel_mc.obj2"));
+    tapGlowing(glowing());
+    wait(0);
+    EXPECT_EQ(glowing(), L->find("diamond_mc.dia2_mc"));
+    tapGlowing(glowing());
+    wait(0);
+    EXPECT_TRUE(L->h[2]);
+    // Nothing more to do here: the glow ends with its step.
+    EXPECT_FALSE(glowing());
 }
 
 // Followed glow by glow, the hints alone win the level: each one is a step that works from

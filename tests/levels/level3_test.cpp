@@ -296,7 +296,7 @@ TEST_F(Level3Test, FollowingTheHintAloneWinsTheLevel) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->name, "hit11");
     L->showHint();
-    EXPECT_EQ(first->glow(), LevelBase::hintGlow);
+    EXPECT_EQ(first->glow(), HintGlow::glow);
     int taps = 0;
     for (; taps < 200 && drv->screen() == "addlevel"; ++taps) {
         auto t = L->hintTarget();

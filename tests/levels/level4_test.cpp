@@ -191,6 +191,21 @@ TEST_F(Level4Test, TheDialLockOpensOnlyInTheLanternsLight) {
     EXPECT_EQ(frameOf("door"), 2) << "the hall's view of the door";
 }
 
+TEST_F(Level4Test, TheLanternOpenedAsTheLockGivesWayDoesNotComeBack) {
+    give(3);
+    lightLantern();
+    toDials();
+    wait(100);
+    enterSolution();
+    select(3); // its panel opens over the lock in the lock's last moment
+    wait(800);
+    ASSERT_TRUE(L->open[1]);
+    EXPECT_EQ(slotOf(3), 0);
+    tap("close3");
+    wait(800);
+    EXPECT_FALSE(L->item(3)->visible()) << "the spent lantern came back without a slot";
+}
+
 TEST_F(Level4Test, TheMoonPedestalKeepsTheCrystalAndThePlayerUntilItIsTakenBack) {
     give(9);
     give(23);
@@ -220,6 +235,20 @@ TEST_F(Level4Test, TheMoonPedestalKeepsTheCrystalAndThePlayerUntilItIsTakenBack)
     EXPECT_EQ(L->sceneLabel(), "zoom3");
     tap("back_btn");
     EXPECT_EQ(L->sceneLabel(), "zoom38");
+}
+
+TEST_F(Level4Test, ThePedestalsReturnLeavesAPlayerWhoWentOnByHandWhereTheyAre) {
+    give(9);
+    tap("hit9");
+    tap("zss8");
+    use(9, "hitstobj14");
+    tap("zs8");
+    tap("back_btn");
+    ASSERT_EQ(L->sceneLabel(), "zoom38");
+    tap("zss7");
+    ASSERT_EQ(L->sceneLabel(), "zoom37");
+    wait(300);
+    EXPECT_EQ(L->sceneLabel(), "zoom37");
 }
 
 TEST_F(Level4Test, TheLadysFaceFollowsHerFlagsInWhateverOrderTheyCame) {

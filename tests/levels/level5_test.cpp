@@ -132,22 +132,44 @@ TEST_F(Level5Test, TheCountdownShowsTwoMinutesAndEndsInTheLossAfterItsLastTick) 
 }
 
 TEST_F(Level5Test, TheLossPanelLeavesForLevelSelectOnceHoweverOftenItIsClicked) {
-    startCountdown(false);
-    wait(36000 + 700);
-    ASSERT_TRUE(shown("lose_mc"));
-    tap("lose_mc");
-    wait(300);
-    // Clicks while it slides away start nothing more.
-    if (auto p = drv->where("lose_mc")) drv->tapAt(p->x, p->y);
-    wait(400);
-    // One slide of 0.7 s: a click that started it again would hold the panel on screen longer.
-    EXPECT_EQ(drv->screen(), "levelpage");
+    // Where the panel is 650 ms into its slide, after one click or after more clicks: the
+    // clicks while it slides away start nothing more.
+    double afterOne = 0;
+    for (int clicks : {1, 3}) {
+        SCOPED_TRACE(std::to_string(clicks) + " clicks");
+        if (clicks > 1) SetUp();
+        startCountdown(false);
+        wait(36000 + 700);
+        ASSERT_TRUE(shown("lose_mc"));
+        tap("lose_mc");
+        for (int i = 1; i < clicks; ++i) {
+            wait(200);
+            auto p = drv->where("lose_mc");
+            ASSERT_TRUE(p);
+            drv->tapAt(p->x, p->y);
+        }
+        wait(650 - 200.0 * (clicks - 1));
+        double y = drv->find("lose_mc")->y();
+        if (clicks == 1)
+            afterOne = y;
+        else
+            EXPECT_NEAR(y, afterOne, 1e-6) << "a later click started the slide again";
+        EXPECT_EQ(drv->screen(), "addlevel");
+        wait(50);
+        EXPECT_EQ(drv->screen(), "levelpage");
+        wait(2000);
+        EXPECT_EQ(drv->screen(), "levelpage");
+    }
 }
 
 TEST_F(Level5Test, TheFourthWardStopsTheCountAndTheGhostTakesTheGrimoireOnce) {
     startCountdown();
     int slot2 = slotOf(2);
     ASSERT_NE(slot2, 0);
+    // The bell's hook is ready at once; the other wards only once their clips wait.
+    EXPECT_TRUE(shown("place14.hitstobj14"));
+    for (const char* t : {"place15.hitstobj15", "place16.hitstobj16", "place17.hitstobj17"})
+        EXPECT_FALSE(drv->find(t)) << t << " is live before its clip waits";
     wait(1500);
     use(18, "place14.hitstobj14");
     use(17, "place15.hitstobj15");

@@ -1,5 +1,5 @@
-#include "platform/desktop/FileStore.h"
 #include "platform/Log.h"
+#include "platform/desktop/FileStore.h"
 #include "support/TestFiles.h"
 
 #include <chrono>
@@ -29,12 +29,14 @@ const bool g_writerSide = [] {
     setLogQuiet(true);
     FileStore s(dir, "Keydra");
     long gen = s.get("k0") ? s.get("k0")->get<long>() : 0;
-    for (;;) {
+    for (bool told = false;; told = true) {
         ++gen;
         for (int k = 0; k < 8; ++k)
             s.set("k" + std::to_string(k), gen);
         s.set("pad", std::string(size_t(20000 + gen % 50000), char('a' + gen % 26)));
         s.flush();
+        // The first save is done: from now on a kill lands in the middle of later ones.
+        if (!told) std::ofstream(std::string(dir) + ".started").put('1');
     }
 }();
 
@@ -251,12 +253,12 @@ TEST_F(StoreTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
             _exit(127);
         }
         ASSERT_GT(pid, 0);
-        // Once the writer is saving (a loaded machine may take long to start it), at a moment
-        // of chance within its saves.
-        std::error_code ec;
-        auto before = fs::last_write_time(file(), ec);
-        for (int i = 0; i < 2000 && (fs::last_write_time(file(), ec) == before || ec); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Wait for the writer's first save (a loaded machine may take long to start it), then
+        // kill it at a random moment of the saves that follow.
+        const std::string started = dir + ".started";
+        for (int i = 0; i < 20000 && !fs::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fs::remove(started);
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
         kill(pid, SIGKILL);
         int status = 0;
@@ -265,7 +267,7 @@ TEST_F(StoreTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewContent) {
 
         warnings.clear();
         auto s = open();
-        if (!s->has("k0")) continue; // killed before its first save
+        ASSERT_TRUE(s->has("k0")) << "round " << round << ": a completed save was lost";
         for (auto& w : warnings)
             EXPECT_NE(w.find("unfinished save"), std::string::npos) << "round " << round << ": " << w;
         long gen = s->get("k0")->get<long>();
