@@ -226,9 +226,12 @@ mergeInto(LibraryManager.library, {
             c.src = src;
         },
         leave: function() {
-            // The back key's default: leaving the game, as quitting leaves it on a phone.
-            if (FDPage.pushed) history.go(-2);
-            else history.back();
+            // The back key's default: leaving the game, as quitting leaves it on a phone. The tap
+            // or key that asked for it finishes first.
+            setTimeout(function() {
+                if (FDPage.pushed) history.go(-2);
+                else history.back();
+            }, 0);
         },
         firstGesture: function() {
             if (FDPage.unlocked) return;

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import threading
 import base64
+import select
+import time
 
 
 class Site:
@@ -69,8 +71,11 @@ class Chromium:
         for domain in ('Page', 'Runtime'):
             self.send(domain + '.enable')
 
-    def _read(self):
+    def _read(self, deadline):
         while b'\0' not in self._buf:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self._from_chrome], [], [], left)[0]:
+                raise RuntimeError('Chromium did not answer in time')
             chunk = os.read(self._from_chrome, 1 << 20)
             if not chunk:
                 raise RuntimeError('Chromium closed the pipe')
@@ -78,25 +83,27 @@ class Chromium:
         msg, self._buf = self._buf.split(b'\0', 1)
         return json.loads(msg)
 
-    def call(self, method, session=None, **params):
+    def call(self, method, session=None, timeout=60, **params):
         self._id += 1
+        deadline = time.monotonic() + timeout
         msg = {'id': self._id, 'method': method, 'params': params}
         if session:
             msg['sessionId'] = session
         os.write(self._to_chrome, json.dumps(msg).encode() + b'\0')
         while True:
-            r = self._read()
+            r = self._read(deadline)
             if r.get('id') == self._id:
                 if 'error' in r:
                     raise RuntimeError('%s: %s' % (method, r['error']))
                 return r.get('result', {})
             self.events.append(r)
 
-    def send(self, method, **params):
-        return self.call(method, self.session, **params)
+    def send(self, method, timeout=60, **params):
+        return self.call(method, self.session, timeout, **params)
 
-    def evaluate(self, expression, await_promise=True):
-        r = self.send('Runtime.evaluate', expression=expression, awaitPromise=await_promise, returnByValue=True)
+    def evaluate(self, expression, await_promise=True, timeout=60):
+        r = self.send('Runtime.evaluate', timeout=timeout, expression=expression, awaitPromise=await_promise,
+                      returnByValue=True)
         if 'exceptionDetails' in r:
             raise RuntimeError('page error: %s' % json.dumps(r['exceptionDetails'])[:500])
         return r['result'].get('value')
@@ -106,6 +113,11 @@ class Chromium:
                   mobile=touch, screenOrientation={'type': 'landscapePrimary', 'angle': 90} if touch else
                   {'type': 'landscapePrimary', 'angle': 0})
         self.send('Emulation.setTouchEmulationEnabled', enabled=touch, maxTouchPoints=1 if touch else 0)
+
+    def history_url(self):
+        """The address the page's history stands at (asked of the browser, not of the page)."""
+        h = self.send('Page.getNavigationHistory')
+        return h['entries'][h['currentIndex']]['url']
 
     def navigate(self, url):
         self.send('Page.navigate', url=url)
@@ -119,7 +131,7 @@ class Chromium:
                 if (v) ok(v); else if (performance.now() - t0 > %d) fail(new Error('timed out waiting for %s'));
                 else setTimeout(poll, 50);
             })();
-        })''' % (expression, timeout_ms, expression.replace("'", "")))
+        })''' % (expression, timeout_ms, expression.replace("'", "")), timeout=timeout_ms / 1000 + 30)
 
     def sleep(self, ms):
         self.evaluate('new Promise(ok => setTimeout(ok, %d))' % ms)

@@ -32,7 +32,9 @@ MAX_MEAN_DIFF = 2.0
 
 ARABIC, JAPANESE = 10, 7  # rows of the language list
 
-# The steps both runs play: ('tap', PATH), ('wait', MS) or ('shot', NAME).
+# The steps both runs play: ('tap', PATH), ('wait', MS), ('shot', NAME), or the back key: as
+# ('key', 'escape') the page gets Escape, as ('key', 'gesture') the browser's back (history), and
+# the desktop its back key either way.
 LANGUAGES = [('wait', 11000), ('shot', 'title'),
              ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % JAPANESE), ('wait', 500),
              ('shot', 'title_ja'),
@@ -46,9 +48,18 @@ LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
          ('tap', 'panel6.thing10'), ('tap', 'panel6.thing11'), ('tap', 'close6'), ('wait', 800),
          ('tap', 'hit2'), ('tap', 'storagedevice.stobj16'), ('tap', 'hitstobj1'), ('wait', 1600),
          ('shot', 'use')]
+# The back key asks whether to quit; so does the browser's back gesture, and "yes" leaves the page.
+BACK = [('key', 'escape'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.no_btn'), ('wait', 800),
+        ('shot', 'use'), ('key', 'gesture'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.yes_btn')]
 
-VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL), ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL)]
-VIEWPORT_STEPS = {tag: steps for tag, _, _, steps in VIEWPORTS}
+# A store cut short by a crash, with an unlock count no level has: both games keep what they can
+# read, and both ignore the count (all doors open would be another level select screen).
+DAMAGED_STORE = '{"strloc": 1, "loc1": "english", "selectCnt": 99, "sco'
+
+# (name, width, height, steps, the store "Keydra" at the start or None)
+VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL, None),
+             ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL + BACK, DAMAGED_STORE)]
+VIEWPORT_STEPS = {v[0]: v[3] for v in VIEWPORTS}
 
 failures = []
 
@@ -67,6 +78,8 @@ def desktop_reference(binary, steps, out, store, tag):
             lines += ['where ' + arg, 'tap ' + arg]
         elif kind == 'wait':
             lines.append('wait %d' % arg)
+        elif kind == 'key':
+            lines.append('key back')
         else:
             lines.append('screenshot ' + os.path.join(out, 'desktop_%s_%s.png' % (tag, arg)))
     script = os.path.join(out, 'steps_%s.txt' % tag)
@@ -94,17 +107,37 @@ def page_errors(chrome):
     return errs
 
 
-def play(chrome, steps, points, width, height, out, tag, ref_tag=None):
+def first_tap_checks(chrome, tag):
+    # The first tap asks for full screen (headless Chromium refuses it) and starts the music.
+    chrome.sleep(300)
+    asked = chrome.evaluate('window.fdAsked || null')
+    check(asked is not None, '%s: the first tap asked for full screen (%s)' % (tag, asked))
+    music = chrome.evaluate('FDPage.audio && FDPage.audio.state === "running" && '
+                            '[...FDPage.channels.values()].some(c => !c.ended && c.src !== null)')
+    check(music, '%s: the music plays after the first tap' % tag)
+
+
+def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap=None):
     ref_tag = ref_tag or tag
     refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
     taps = iter(points)
-    for kind, arg in steps:
+    for i, (kind, arg) in enumerate(steps):
         if kind == 'tap':
             x, y = next(taps)
             chrome.touch(x * width / 1280, y * height / 768)
+            if i + 1 == len(steps):
+                break  # a last tap may leave the page: nothing more is asked of it
             chrome.sleep(60)
+            if first_tap:
+                first_tap(chrome, tag)
+                first_tap = None
         elif kind == 'wait':
             chrome.sleep(arg)
+        elif kind == 'key' and arg == 'escape':
+            for t in ('keyDown', 'keyUp'):
+                chrome.send('Input.dispatchKeyEvent', type=t, key='Escape', code='Escape', windowsVirtualKeyCode=27)
+        elif kind == 'key':
+            chrome.evaluate('history.back()')
         else:
             shot = os.path.join(out, 'web_%s_%s.png' % (tag, arg))
             chrome.screenshot(shot)
@@ -127,8 +160,11 @@ def main():
     binary = os.path.join(build, 'fivedoors')
     server = Site(site, {'/walkthroughs/': os.path.join(src, 'tests', 'walkthroughs')})
     try:
-        for tag, width, height, steps in VIEWPORTS:
+        for tag, width, height, steps, stored_text in VIEWPORTS:
             store = tempfile.mkdtemp(prefix='fivedoors-webref-')
+            if stored_text is not None:
+                with open(os.path.join(store, 'Keydra.json'), 'w') as f:
+                    f.write(stored_text)
             try:
                 points = desktop_reference(binary, steps, out, store, tag)
             finally:
@@ -138,14 +174,29 @@ def main():
                 chrome.viewport(width, height, touch=True)
                 chrome.send('Network.enable')
                 phone = tag == 'phone'
+                if stored_text is not None:
+                    # Local storage belongs to the site's origin: set from another page of it.
+                    chrome.navigate(server.url + 'manifest.webmanifest')
+                    chrome.wait_for("document.readyState === 'complete'")
+                    chrome.evaluate('localStorage.setItem("Keydra", %s)' % json.dumps(stored_text))
                 # The phone run installs the offline copy; the other starts without it.
                 chrome.navigate(server.url + ('?ads=none' if phone else '?ads=none&nosw'))
                 t0 = time.time()
                 chrome.wait_for('window.fdStarted')
                 print('page started in %.2f s' % (time.time() - t0))
-                play(chrome, steps, points, width, height, out, tag)
+                chrome.evaluate("document.addEventListener('fullscreenchange', () => window.fdAsked = 'full screen');"
+                                "document.addEventListener('fullscreenerror', () => window.fdAsked = 'refused');")
+                play(chrome, steps, points, width, height, out, tag, first_tap=first_tap_checks)
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
+                if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
+                    before = 'about:blank' if stored_text is None else server.url + 'manifest.webmanifest'
+                    for _ in range(100):
+                        where = chrome.history_url()
+                        if where == before:
+                            break
+                        time.sleep(0.1)
+                    check(where == before, 'quitting leaves the page for the one before it (%s)' % where)
                 if phone:
                     stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
                     check(stored.get('strloc') == ARABIC, 'the language chosen by touch is stored as "strloc" (%s)'
