@@ -91,10 +91,10 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
         return c ? itemOrItsPage(c->item) : nullptr;
     }
     const std::string here = sceneLabel();
+    static const HintStep onTheWay; // what leads on takes no item
     for (size_t i = 0; i < step->way.size(); ++i)
         if (step->way[i].first == here)
-            return i + 1 == step->way.size() ? hintTap(*step, step->way[i].second)
-                                             : find(step->way[i].second);
+            return hintTap(i + 1 == step->way.size() ? *step : onTheWay, step->way[i].second);
     // Off the way: back toward the main view, where every way starts.
     return back_btn();
 }

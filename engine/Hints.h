@@ -20,7 +20,7 @@ struct HintStep {
     // The way to the step from the main view: in each scene, the thing that leads on
     // ({"bg1", "hit1"}, {"zoom3", "zss9"}). The last entry is the scene of the step itself,
     // with the thing to tap there (a pick-up, a button, or the target of the item).
-    // A tap may name alternatives, "thing18|zs4": the first one on display is meant, so a
+    // Any tap may name alternatives, "thing18|zs4": the first one on display is meant, so a
     // thing that a button first reveals is reached through that button. A dial puzzle
     // named there means its dial to turn next.
     std::vector<std::pair<std::string, std::string>> way;

@@ -21,6 +21,7 @@ class level4 : public LevelBase {
     void freefun1();
 
     const std::vector<UseRule>& useRules() const override;
+    const std::vector<HintStep>& hintChain() const override;
 
   protected:
     void setupLevel() override;

@@ -344,7 +344,12 @@ class Wall : public Clip {
             sceneButton("zss116", "zoom39");
             button("hit", [this] { gotoAndStop(5); });
         });
-        addFrameScript(5, [this] { gotoAndPlay(6); });
+        addFrameScript(5, [this] {
+            // The way out has begun: the options button is covered, so the win cannot be
+            // left unscored.
+            if (auto* l = level()) l->opHide().hold("ending");
+            gotoAndPlay(6);
+        });
         addFrameScript(7, [this] {
             if (auto* l = level())
                 if (auto s = l->stop_mc()) s->show();

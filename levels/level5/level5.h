@@ -39,6 +39,7 @@ class level5 : public LevelBase {
     std::string min1, sec1;
 
     const std::vector<UseRule>& useRules() const override;
+    const std::vector<HintStep>& hintChain() const override;
     void operation(const std::string& name) override;
 
   protected:

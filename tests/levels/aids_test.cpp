@@ -153,7 +153,7 @@ TEST_P(HintPlaythrough, FollowingTheHintsAloneWinsTheLevel) {
     std::cout << "level " << GetParam().level << " won by hints in " << taps << " taps\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, HintPlaythrough, ::testing::Values(LEVEL2, LEVEL3),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, HintPlaythrough, ::testing::Values(LEVEL2, LEVEL3, LEVEL4, LEVEL5),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
