@@ -42,6 +42,16 @@ void Content::state(int f, std::function<void()> extra) {
     });
 }
 
+void OneTap::created() {
+    addFrameScript(1, [this] {
+        stop();
+        button(button_, [this] { gotoAndStop(2); });
+    });
+    state(2, [this] {
+        if (!thing_.empty()) pickup(thing_);
+    });
+}
+
 void Revealer::created() {
     addFrameScript(1, [this] {
         stop();

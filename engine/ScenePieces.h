@@ -68,6 +68,18 @@ class Content : public SceneClip {
     std::string part_;
 };
 
+// A close-up content opened by one tap on its button: frame 2 shows (on the inventory
+// picture too) and offers `thing`, if any.
+class OneTap : public Content {
+  public:
+    OneTap(int item, std::string button, std::string thing = {})
+        : Content(item), button_(std::move(button)), thing_(std::move(thing)) {}
+    void created() override;
+
+  private:
+    std::string button_, thing_;
+};
+
 // A target whose timed animation (from frame 2) runs to a last frame that offers its things
 // as pick-ups and then calls reveal(). Frame 1 restores the last frame once use<target> is
 // set. A copy is the second view of the same object: no target and no animation of its own.

@@ -26,23 +26,6 @@ template <class T> void registerAs(const char* name) {
     registerAs(name, [] { return std::make_shared<T>(); });
 }
 
-// --- the chest: item 16 unlocks it; five steps lift the lid on items 2 and 22.
-class Place1 : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            target("hitstobj1");
-            restore({{"use1", 7}});
-        });
-        addFrameScript(2, [this] { animate(7); });
-        addFrameScript(7, [this] {
-            stop();
-            pickup("thing2");
-            pickup("thing22");
-        });
-    }
-};
-
 // The chest seen from the hall.
 class View1 : public SceneClip {
     void created() override {
@@ -340,21 +323,7 @@ class Objj7 : public Content {
     }
 };
 
-// The porcelain doll: a tap opens her chest on the ruby heart (19).
-class Objj8 : public Content {
-  public:
-    Objj8() : Content(29) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button("zs113", [this] { gotoAndStop(2); });
-        });
-        state(2, [this] { pickup("thing19"); });
-    }
-};
-
 const bool registered = [] {
-    registerAs<Place1>("level2_place1");
     registerAs<View1>("level2_view1");
     registerAs<Place2>("level2_place2");
     registerAs<Head>("level2_head");
@@ -363,6 +332,8 @@ const bool registered = [] {
     auto revealer = [](const char* name, Revealer::Options o) {
         registerAs(name, [o] { return std::make_shared<Revealer>(o); });
     };
+    // The chest: item 16 unlocks it; five steps lift the lid on items 2 and 22.
+    revealer("level2_place1", {.target = 1, .last = 7, .things = {"thing2", "thing22"}});
     revealer("level2_place5", {.target = 5, .last = 4, .things = {"thing14"}});
     revealer("level2_view5", {.target = 5, .last = 4, .things = {"thing14"}, .copy = true});
     revealer("level2_place6", {.target = 6,
@@ -391,7 +362,8 @@ const bool registered = [] {
     registerAs<Objj3>("level2_objj3");
     registerAs<Objj5>("level2_objj5");
     registerAs<Objj7>("level2_objj7");
-    registerAs<Objj8>("level2_objj8");
+    // The porcelain doll: a tap opens her chest on the ruby heart (19).
+    registerAs("level2_objj8", [] { return std::make_shared<OneTap>(29, "zs113", "thing19"); });
     return true;
 }();
 

@@ -30,23 +30,6 @@ class Place1 : public SceneClip {
     }
 };
 
-// The black cat on the shelf: the bell wakes it, it leaves, and the oil lamp it lay around
-// is free.
-class Place2 : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            target("hitstobj2");
-            restore({{"use2", 9}});
-        });
-        addFrameScript(2, [this] { animate(9); });
-        addFrameScript(9, [this] {
-            stop();
-            pickup("thing6");
-        });
-    }
-};
-
 // The crank socket in the wall: turned, it works the gears of the dial cabinet, which the
 // player is then shown.
 class Place3 : public SceneClip {
@@ -143,22 +126,6 @@ class Place8 : public SceneClip {
             animate({.last = 10, .blocker = Blocker::On, .trailing = [this] { showScene("bg1"); }});
         });
         addFrameScript(11, [this] { stop(); });
-    }
-};
-
-// The portrait with a heart-shaped frame: the locket opens it on the dancer.
-class Place11 : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            target("hitstobj11");
-            restore({{"use11", 4}});
-        });
-        addFrameScript(2, [this] { animate(4); });
-        addFrameScript(4, [this] {
-            stop();
-            pickup("thing9");
-        });
     }
 };
 
@@ -417,34 +384,22 @@ class Objj3 : public Content {
     }
 };
 
-// A container opened by one tap on what it holds: the pouch, the long case, the oil lamp.
-class OneTap : public Content {
-  public:
-    OneTap(int item, std::string button, std::string thing)
-        : Content(item), button_(std::move(button)), thing_(std::move(thing)) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button(button_, [this] { gotoAndStop(2); });
-        });
-        state(2, [this] {
-            if (!thing_.empty()) pickup(thing_);
-        });
-    }
-
-  private:
-    std::string button_, thing_;
-};
-
 const bool registered = [] {
     registerAs<Place1>("level3_place1");
-    registerAs<Place2>("level3_place2");
+    // The black cat on the shelf: the bell wakes it, it leaves, and the oil lamp it lay around
+    // is free.
+    Library::registerClass("level3_place2", [] {
+        return std::make_shared<Revealer>(Revealer::Options{.target = 2, .last = 9, .things = {"thing6"}});
+    });
     registerAs<Place3>("level3_place3");
     Library::registerClass("level3_place4", [] { return std::make_shared<Place4>(false); });
     Library::registerClass("level3_place4door", [] { return std::make_shared<Place4>(true); });
     registerAs<Place6>("level3_place6");
     registerAs<Place8>("level3_place8");
-    registerAs<Place11>("level3_place11");
+    // The portrait with a heart-shaped frame: the locket opens it on the dancer.
+    Library::registerClass("level3_place11", [] {
+        return std::make_shared<Revealer>(Revealer::Options{.target = 11, .last = 4, .things = {"thing9"}});
+    });
     registerAs<Place18>("level3_place18");
     registerAs<Gate>("level3_gate");
     registerAs<Puzzle1>("level3_puzzle1");
@@ -489,9 +444,10 @@ const bool registered = [] {
     registerAs<Objj1>("level3_objj1");
     registerAs<Objj2>("level3_objj2");
     registerAs<Objj3>("level3_objj3");
+    // The containers opened by one tap on what they hold: the pouch, the long case, the oil lamp.
     Library::registerClass("level3_objj4", [] { return std::make_shared<OneTap>(4, "zs2", "thing18"); });
     Library::registerClass("level3_objj5", [] { return std::make_shared<OneTap>(5, "zs3", "thing19"); });
-    Library::registerClass("level3_objj6", [] { return std::make_shared<OneTap>(6, "zs4", ""); });
+    Library::registerClass("level3_objj6", [] { return std::make_shared<OneTap>(6, "zs4"); });
     return true;
 }();
 

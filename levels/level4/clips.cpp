@@ -390,36 +390,6 @@ class Objj2 : public Content {
     }
 };
 
-// The lantern: a tap on its knob lights it, and its glass throws the lock's symbols.
-class Objj3 : public Content {
-  public:
-    Objj3() : Content(3) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button("zs1", [this] { gotoAndStop(2); });
-        });
-        state(2);
-    }
-};
-
-// The four little containers from the trunk, each opened by a tap on a gem.
-class Opens : public Content {
-  public:
-    Opens(int item, std::string button, std::string thing)
-        : Content(item), button_(std::move(button)), thing_(std::move(thing)) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button(button_, [this] { gotoAndStop(2); });
-        });
-        state(2, [this] { pickup(thing_); });
-    }
-
-  private:
-    std::string button_, thing_;
-};
-
 // A drawer of the cabinet: two gems (or the two medallions) open it on what it holds.
 class Drawer : public Content {
   public:
@@ -483,11 +453,14 @@ const bool registered = [] {
         registerAs<Panel>(p);
     registerAs<Objj1>("level4_objj1");
     registerAs<Objj2>("level4_objj2");
-    registerAs<Objj3>("level4_objj3");
+    // The lantern: a tap on its knob lights it, and its glass throws the lock's symbols.
+    registerAs<OneTap>("level4_objj3", 3, std::string("zs1"));
+    // The four little containers from the trunk, each opened by a tap on a gem.
     for (int k = 4; k <= 7; ++k) {
         static const char* names[] = {"level4_objj4", "level4_objj5", "level4_objj6", "level4_objj7"};
         Library::registerClass(names[k - 4], [k] {
-            return std::make_shared<Opens>(k, "zs" + std::to_string(k - 2), "thing" + std::to_string(k + 10));
+            return std::make_shared<OneTap>(k, "zs" + std::to_string(k - 2),
+                                            "thing" + std::to_string(k + 10));
         });
     }
     registerAs<Drawer>("level4_drawer1", 1, std::string("thing18"));
