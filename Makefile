@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps configure sanitize bench clean format install package web bench-web
+.PHONY: run test build deps configure sanitize bench stress clean format install package web bench-web
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,11 @@ sanitize: deps
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The monkey player and the fuzz targets under the sanitizers, for a few minutes (clang's
+# libFuzzer; the build lives in build-stress).
+stress: deps
+	@JOBS=$(JOBS) scripts/stress
+
 # The game as a web site in build-web/site/ (emscripten; serve it with any static server).
 WEB_BUILD ?= build-web
 web: build
@@ -42,8 +47,10 @@ web: build
 		-DFD_HOST_TOOLS=$(abspath $(BUILD)) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The cost of every screen and scene, start-up, walkthroughs, memory and sizes; the figures
+# also go to $(BUILD)/bench.json so that two runs can be compared.
 bench: build
-	./$(BUILD)/fivedoors --bench
+	./$(BUILD)/fivedoors --bench --bench-json $(BUILD)/bench.json
 
 # The web build's figures in headless Chromium: download size, first frame, redraw, idle CPU.
 bench-web: web
@@ -53,4 +60,4 @@ format:
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-stress $(WEB_BUILD)

@@ -2,8 +2,11 @@
 #include "app/Bench.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Lookahead.h"
+#include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
+#include "platform/Log.h"
 #include "platform/desktop/Window.h"
 
 #include <exception>
@@ -71,6 +74,31 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
 }
 
+int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    // What the game logs (a missing level, say) is not what the monkey reports.
+    setLogQuiet(true);
+    MonkeyOptions m;
+    m.seed = o.seed;
+    m.inputs = o.monkey;
+    m.scriptPath = o.monkeyScript;
+    m.game = gameOptions(o);
+    MonkeyResult r = runMonkey(m);
+    if (r.code == 2) {
+        err << "fivedoors: " << r.failure << "\n";
+        return 2;
+    }
+    out << "monkey: seed " << o.seed << ", " << r.inputs << " inputs in " << r.games << " games, "
+        << r.gameSeconds << " s of game time in " << r.wallSeconds << " s: ";
+    if (!r.code) {
+        out << "nothing found\n";
+        return 0;
+    }
+    out << "FAILED\n";
+    err << "monkey: " << r.failure << "\nmonkey: replay with: fivedoors --headless --script " << r.scriptPath
+        << "\n";
+    return 1;
+}
+
 int runWindowed(const AppOptions& o, std::ostream& err) {
     std::unique_ptr<Recorder> rec;
     if (!o.record.empty()) {
@@ -86,6 +114,9 @@ int runWindowed(const AppOptions& o, std::ostream& err) {
         game.start();
         WindowOptions w;
         w.windowed = o.windowed;
+        // What may come next is rasterised while the player looks at this screen.
+        Lookahead ahead;
+        w.onDrawn = [&](Renderer& r) { ahead.update(game, r); };
         if (rec)
             w.onInput = [&rec](const std::string& kind, double x, double y, int key, double atMs) {
                 rec->input(kind, x, y, key, atMs);
@@ -121,7 +152,8 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.storeDir.empty() && fs::exists(o.storeDir, ec) && !fs::is_directory(o.storeDir, ec))
         return usage(err, "--store " + o.storeDir + ": not a folder");
 
-    if (o.bench) return runBench(gameOptions(o), out, err);
+    if (o.bench) return runBench(gameOptions(o), o.benchJson, out, err);
+    if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);
     return runWindowed(o, err);
 }

@@ -2,15 +2,17 @@
 #include "app/Game.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace fd {
 
-// Measures the figures the game is judged by and prints them as "name: value unit" lines:
-// start-up (creating the game until the title screen shows, on the virtual clock, so only the
-// work is timed), the time to draw a full screen (the first with every picture rasterised,
-// then redraws from the cache, and a still frame that draws nothing), and peak memory.
+// Measures the figures the game is judged by and prints them as a table: for every shell screen
+// and every scene of every level there is, the first frame (with the pictures it rasterises),
+// full redraws from the picture cache and the drawing of a still second; then start-up, each
+// level's walkthrough as game time against wall time, peak memory and the stripped binary and
+// assets in bytes. With `jsonPath` the same figures go there as JSON, so two runs compare.
 // Returns the exit code: 0, or 2 on an asset error (printed to `err`).
-int runBench(GameOptions options, std::ostream& out, std::ostream& err);
+int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out, std::ostream& err);
 
 // Peak resident memory of this process in KiB, 0 when the system does not say.
 long peakRssKiB();

@@ -27,7 +27,15 @@ Options:
                        ready
   --assets DIR         load the game's assets from DIR instead of the built-in folder
   --shell CLASS        start the clip CLASS of the library instead of Mainclass (test assets)
-  --bench              print start-up time, frame time and peak memory, then exit
+  --bench              print the cost of drawing every screen and scene, start-up time,
+                       walkthrough speed, peak memory and sizes, then exit
+  --bench-json FILE    with --bench: write the same figures to FILE as JSON
+  --monkey INPUTS      play INPUTS random taps, drags, back keys and waits headless from a
+                       fresh store, checking the game after each; exit 1 with a replay script
+                       when a check fails
+  --seed N             the monkey's seed (default 1): the same seed plays the same game
+  --monkey-script FILE where the monkey keeps the replay of its current game (default
+                       monkey-SEED.txt in the temporary folder)
   --help               print this help and exit
   --version            print the version and exit
 
@@ -106,7 +114,24 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.assetDir);
         else if (opt == "--shell")
             ok = value(o.shellClass);
-        else if (opt == "--ads") {
+        else if (opt == "--bench-json")
+            ok = value(o.benchJson);
+        else if (opt == "--monkey-script")
+            ok = value(o.monkeyScript);
+        else if (opt == "--monkey" || opt == "--seed") {
+            std::string v;
+            ok = value(v);
+            if (ok) {
+                bool digits = v.size() <= 18 && v.find_first_not_of("0123456789") == std::string::npos;
+                if (!digits || (opt == "--monkey" && std::stoll(v) < 1))
+                    return fail(opt + " takes a whole number" + (opt == "--monkey" ? " from 1" : "") +
+                                ", not '" + v + "'");
+                if (opt == "--monkey")
+                    o.monkey = std::stol(v);
+                else
+                    o.seed = std::stoull(v);
+            }
+        } else if (opt == "--ads") {
             ok = value(o.ads);
             if (ok && o.ads != "none" && o.ads != "house")
                 return fail("--ads takes none or house, not '" + o.ads + "'");
@@ -119,6 +144,15 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     }
 
     bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (!o.benchJson.empty() && !o.bench) return fail("--bench-json goes with --bench");
+    if (o.monkey) {
+        if (headlessRun || !o.record.empty() || o.windowed || o.bench)
+            return fail(
+                "--monkey runs on its own; it cannot be combined with --script, --screenshot, --record, "
+                "--windowed or --bench");
+        return r;
+    }
+    if (!o.monkeyScript.empty() || o.seed != 1) return fail("--seed and --monkey-script go with --monkey");
     if (o.bench) {
         if (headlessRun || !o.record.empty() || o.windowed)
             return fail(

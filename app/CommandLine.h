@@ -16,6 +16,10 @@ struct AppOptions {
     std::string assetDir;   // --assets DIR
     std::string ads = "house";
     std::string shellClass = "Mainclass"; // --shell CLASS
+    long monkey = 0;                      // --monkey INPUTS
+    unsigned long long seed = 1;          // --seed N
+    std::string monkeyScript;             // --monkey-script FILE
+    std::string benchJson;                // --bench-json FILE
 };
 
 struct ParsedArgs {

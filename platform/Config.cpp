@@ -111,7 +111,8 @@ Config parseConfig(const std::string& jsonText, const std::string& file) {
     json doc;
     try {
         doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too big for any type (1e99999): both are no JSON to use.
         throw ConfigError(file + ": not valid JSON: " + e.what());
     }
     if (!doc.is_object()) throw ConfigError(file + ": expected a JSON object of settings");

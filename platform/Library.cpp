@@ -228,7 +228,8 @@ void Library::loadText(const std::string& text, const std::string& fileName) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too big for any type (1e99999).
         c.fail("", std::string("not valid JSON: ") + e.what());
     }
     if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())

@@ -251,11 +251,13 @@ void Mainclass::leaveGameScreen() {
 
 void Mainclass::dropLevel() {
     cancelStartTimer();
-    if (!levelOwner_) return;
     // No count runs on over other screens (the level may have started its own under the
     // options panel, or be left mid-play), or the next completion would record those seconds.
+    // That holds too when no level object was made (its class missing): closing the options
+    // panel still starts the count.
     for (int n = 1; n <= 7; ++n)
         stopTimeCount(n);
+    if (!levelOwner_) return;
     auto& rt = Runtime::get();
     if (auto* st = bgClip ? &rt.stage() : nullptr)
         if (st->dragging() && bgClip->contains(st->dragging())) st->stopDrag();

@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <librsvg/rsvg.h>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +74,63 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A picture file drawn into pw x ph pixels for a box of boxW x boxH design units: fitted into
+// the design box, then stretched to the pixels (exact fit stretches art like everything else).
+// Null with `error` set when it cannot be drawn. Needs nothing shared, so any thread may call it
+// with handles of its own.
+cairo_surface_t* rasteriseInto(RsvgHandle* svg, cairo_surface_t* png, int pw, int ph, double boxW,
+                               double boxH, std::string& error) {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        error = "no memory for it at " + std::to_string(pw) + "x" + std::to_string(ph);
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_t* c = cairo_create(out);
+    if (svg) {
+        cairo_scale(c, pw / boxW, ph / boxH);
+        RsvgRectangle vp{0, 0, boxW, boxH};
+        GError* err = nullptr;
+        if (!rsvg_handle_render_document(svg, c, &vp, &err)) {
+            error = std::string("cannot be drawn: ") + (err ? err->message : "unknown error");
+            if (err) g_error_free(err);
+        }
+    } else {
+        int sw = cairo_image_surface_get_width(png), sh = cairo_image_surface_get_height(png);
+        cairo_scale(c, double(pw) / sw, double(ph) / sh);
+        cairo_set_source_surface(c, png, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+        cairo_paint(c);
+    }
+    cairo_destroy(c);
+    cairo_surface_flush(out);
+    return out;
+}
+
+bool isSvg(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+}
+
+// The raster size of a picture piece under a device transform, as drawing makes it; false when
+// it shows nothing.
+bool rasterSize(const Matrix& m, const ArtPiece& p, double baseX, double baseY, int& pw, int& ph) {
+    double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
+    double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
+    double fw = p.rect.w * qx, fh = p.rect.h * qy;
+    if (!(fw >= 0.5 && fh >= 0.5)) return false;
+    double shrink = 1;
+    if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
+    if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
+    pw = std::max(1, int(std::lround(fw * shrink)));
+    ph = std::max(1, int(std::lround(fh * shrink)));
+    return true;
+}
+
+} // namespace
+
 struct Renderer::Impl {
     struct Source {
         RsvgHandle* svg = nullptr;
@@ -98,7 +159,116 @@ struct Renderer::Impl {
     double baseX = 1, baseY = 1;
     bool cairoErrorReported = false;
 
-    ~Impl() { clear(); }
+    // --- pictures rasterised ahead on a worker thread, while the game waits for input
+    struct Job {
+        Key key;
+        double boxW, boxH;
+    };
+    std::mutex mu;
+    std::condition_variable wake, finished;
+    std::deque<Job> queue;                 // waiting for the worker
+    std::set<Key> working;                 // the one being drawn now
+    std::map<Key, cairo_surface_t*> ready; // drawn, not yet in the cache
+    std::thread worker;
+    bool stopping = false;
+    uint64_t prefetched = 0;
+
+    void workerLoop() {
+        std::unique_lock<std::mutex> lk(mu);
+        while (true) {
+            wake.wait(lk, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            Job job = queue.front();
+            queue.pop_front();
+            working.insert(job.key);
+            lk.unlock();
+            // Its own copy of the picture: the main thread's parsed ones are not shared.
+            const std::string& path = std::get<0>(job.key);
+            RsvgHandle* svg = nullptr;
+            cairo_surface_t* png = nullptr;
+            if (isSvg(path))
+                svg = rsvg_handle_new_from_file(path.c_str(), nullptr);
+            else
+                png = cairo_image_surface_create_from_png(path.c_str());
+            cairo_surface_t* out = nullptr;
+            std::string error;
+            if (svg || (png && cairo_surface_status(png) == CAIRO_STATUS_SUCCESS))
+                out = rasteriseInto(svg, png, std::get<1>(job.key), std::get<2>(job.key), job.boxW, job.boxH,
+                                    error);
+            if (svg) g_object_unref(svg);
+            if (png) cairo_surface_destroy(png);
+            if (out && !error.empty()) {
+                cairo_surface_destroy(out); // drawn on the main thread, which reports why
+                out = nullptr;
+            }
+            lk.lock();
+            working.erase(job.key);
+            if (out) ready[job.key] = out;
+            finished.notify_all();
+        }
+    }
+
+    void prefetch(const Key& key, double boxW, double boxH) {
+        std::lock_guard<std::mutex> lk(mu);
+        if (rasters.count(key) || ready.count(key) || working.count(key)) return;
+        for (auto& j : queue)
+            if (j.key == key) return;
+        queue.push_back({key, boxW, boxH});
+        if (!worker.joinable()) worker = std::thread([this] { workerLoop(); });
+        wake.notify_one();
+    }
+
+    // Takes what the worker finished into the cache; for `need`, waits while the worker draws it
+    // and takes it off the queue otherwise (drawing it here is sooner).
+    void adopt(const Key* need = nullptr) {
+        std::unique_lock<std::mutex> lk(mu);
+        if (need) {
+            queue.erase(
+                std::remove_if(queue.begin(), queue.end(), [&](const Job& j) { return j.key == *need; }),
+                queue.end());
+            finished.wait(lk, [&] { return !working.count(*need); });
+        }
+        for (auto& [key, surface] : ready) {
+            if (rasters.count(key)) {
+                cairo_surface_destroy(surface);
+                continue;
+            }
+            size_t b = size_t(cairo_image_surface_get_stride(surface)) *
+                       size_t(cairo_image_surface_get_height(surface));
+            rasters[key] = Raster{surface, b, serial};
+            bytes += b;
+            ++prefetched;
+        }
+        ready.clear();
+    }
+
+    bool prefetching() {
+        std::lock_guard<std::mutex> lk(mu);
+        return !queue.empty() || !working.empty() || !ready.empty();
+    }
+
+    void waitForPrefetch() {
+        std::unique_lock<std::mutex> lk(mu);
+        finished.wait(lk, [this] { return queue.empty() && working.empty(); });
+    }
+
+    void stopWorker() {
+        {
+            std::lock_guard<std::mutex> lk(mu);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+        for (auto& [k, surface] : ready)
+            cairo_surface_destroy(surface);
+        ready.clear();
+    }
+
+    ~Impl() {
+        stopWorker();
+        clear();
+    }
     void clear() {
         for (auto& [k, r] : rasters)
             cairo_surface_destroy(r.surface);
@@ -157,37 +327,19 @@ struct Renderer::Impl {
             it->second.lastUse = serial;
             return it->second.surface;
         }
+        if (worker.joinable()) {
+            adopt(&key);
+            if (auto it = rasters.find(key); it != rasters.end()) {
+                it->second.lastUse = serial;
+                return it->second.surface;
+            }
+        }
         Source& src = source(path);
         if (src.failed) return nullptr;
-        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-            reportOnce(path + "#size", "no memory for picture " + path + " at " + std::to_string(pw) + "x" +
-                                           std::to_string(ph));
-            cairo_surface_destroy(out);
-            return nullptr;
-        }
-        cairo_t* c = cairo_create(out);
-        if (src.svg) {
-            // Fitted into the design box, then stretched to the pixels: exact fit stretches art
-            // like everything else instead of letterboxing it.
-            cairo_scale(c, pw / boxW, ph / boxH);
-            RsvgRectangle vp{0, 0, boxW, boxH};
-            GError* err = nullptr;
-            if (!rsvg_handle_render_document(src.svg, c, &vp, &err)) {
-                reportOnce(path + "#render",
-                           "picture " + path + " cannot be drawn: " + (err ? err->message : "unknown error"));
-                if (err) g_error_free(err);
-            }
-        } else {
-            int sw = cairo_image_surface_get_width(src.png), sh = cairo_image_surface_get_height(src.png);
-            cairo_scale(c, double(pw) / sw, double(ph) / sh);
-            cairo_set_source_surface(c, src.png, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
-            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
-            cairo_paint(c);
-        }
-        cairo_destroy(c);
-        cairo_surface_flush(out);
+        std::string error;
+        cairo_surface_t* out = rasteriseInto(src.svg, src.png, pw, ph, boxW, boxH, error);
+        if (!error.empty()) reportOnce(path + "#render", "picture " + path + " " + error);
+        if (!out) return nullptr;
         ++rasterisations;
         size_t b = size_t(cairo_image_surface_get_stride(out)) * size_t(ph);
         rasters[key] = Raster{out, b, serial};
@@ -388,14 +540,8 @@ struct Renderer::Impl {
         Rect dev = m.mapRect(p.rect);
         IntRect lim = deviceLimit(cr);
         if (!dev.intersects(Rect{double(lim.x), double(lim.y), double(lim.w), double(lim.h)})) return;
-        double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
-        double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
-        double fw = p.rect.w * qx, fh = p.rect.h * qy;
-        if (fw < 0.5 || fh < 0.5) return;
-        double shrink = 1;
-        if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
-        if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
-        int pw = std::max(1, int(std::lround(fw * shrink))), ph = std::max(1, int(std::lround(fh * shrink)));
+        int pw = 0, ph = 0;
+        if (!rasterSize(m, p, baseX, baseY, pw, ph)) return;
         cairo_surface_t* img = raster(path, pw, ph, p.rect.w, p.rect.h);
         if (!img) return;
         cairo_save(cr);
@@ -534,6 +680,36 @@ bool Renderer::savePng(const std::string& path) const {
 size_t Renderer::cachedPictures() const { return impl_->rasters.size(); }
 size_t Renderer::cachedBytes() const { return impl_->bytes; }
 uint64_t Renderer::rasterisations() const { return impl_->rasterisations; }
+uint64_t Renderer::prefetched() const { return impl_->prefetched; }
+
+void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget) {
+    Impl& im = *impl_;
+    // Whatever the worker finished since the last frame is taken in first.
+    if (im.worker.joinable()) im.adopt();
+    const Matrix device{scaleX(), 0, 0, scaleY(), 0, 0};
+    const Rect screen{0, 0, double(width_), double(height_)};
+    size_t planned = 0;
+    for (const PictureUse& u : uses) {
+        if (u.piece.picture.empty() || u.piece.rect.empty()) continue;
+        Matrix m = device * u.matrix;
+        if (!finiteMatrix(m) || !m.mapRect(u.piece.rect).intersects(screen)) continue;
+        int pw = 0, ph = 0;
+        if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
+        std::string path = im.resolve(library, u.piece.picture);
+        if (path.empty()) continue;
+        planned += size_t(pw) * size_t(ph) * 4;
+        if (planned > std::min(budget, im.budget / 2)) break;
+        im.prefetch(
+            Impl::Key{path, pw, ph, std::lround(u.piece.rect.w * 16), std::lround(u.piece.rect.h * 16)},
+            u.piece.rect.w, u.piece.rect.h);
+    }
+}
+
+bool Renderer::prefetching() const { return impl_->prefetching(); }
+void Renderer::waitForPrefetch() {
+    impl_->waitForPrefetch();
+    impl_->adopt();
+}
 void Renderer::clearCache() {
     impl_->clear();
     sizeChanged_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -54,6 +55,23 @@ class Renderer {
     size_t cachedBytes() const;
     uint64_t rasterisations() const;
     void clearCache();
+
+    // Pictures that may soon be drawn (the scenes one tap away), each placed by its design
+    // transform: those not yet in the cache are rasterised on a worker thread, which waits
+    // without cost while there is nothing to do. The next frames take them from there; one
+    // that is needed before the worker reached it is drawn at once as usual.
+    struct PictureUse {
+        ArtPiece piece;
+        Matrix matrix; // design coordinates of the piece's owner
+    };
+    // It stops, nearest first, at `budget` bytes of new pictures (and half the cache's budget).
+    void prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget = SIZE_MAX);
+    // Whether the worker has pictures still to draw or to hand over.
+    bool prefetching() const;
+    // Blocks until the worker has drawn everything asked for, and takes it in (benchmarks).
+    void waitForPrefetch();
+    // Pictures taken from the worker so far.
+    uint64_t prefetched() const;
     // Rasters beyond this many bytes are dropped, least recently drawn first.
     void setCacheBudget(size_t bytes);
 

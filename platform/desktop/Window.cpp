@@ -89,7 +89,10 @@ class Loop {
     }
 
     void frame() {
-        if (renderer_.render(rt_.stage(), rt_.library())) upload_ = true;
+        if (renderer_.render(rt_.stage(), rt_.library())) {
+            upload_ = true;
+            if (opt_.onDrawn) opt_.onDrawn(renderer_);
+        }
         if (upload_) {
             SDL_UpdateTexture(sdl_.texture, nullptr, renderer_.pixels(), renderer_.stride());
             upload_ = false;

@@ -5,6 +5,7 @@
 namespace fd {
 
 class Runtime;
+class Renderer;
 
 struct WindowOptions {
     // A resizable 1280x768 window instead of desktop full screen.
@@ -13,6 +14,9 @@ struct WindowOptions {
     // Every pointer down/move/up ("down", "move", "up") in design coordinates and every key
     // ("key", with the key code), with the clock reading in ms.
     std::function<void(const std::string& kind, double x, double y, int key, double atMs)> onInput;
+    // After each frame that drew something: the game may ask the renderer to rasterise what
+    // comes next while the window waits.
+    std::function<void(Renderer&)> onDrawn;
     // Initial window size when windowed (the design area is stretched to it).
     int width = 1280, height = 768;
 };

@@ -5,15 +5,16 @@
 #include "app/CommandLine.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
-#include "platform/desktop/SdlAppHost.h"
-#include "platform/desktop/SdlSound.h"
 #include "platform/Services.h"
 #include "platform/SystemUrls.h"
+#include "platform/desktop/SdlAppHost.h"
+#include "platform/desktop/SdlSound.h"
 #include "support/ScriptGame.h"
 #include "support/TestFiles.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -173,23 +174,27 @@ TEST(GameWiring, ServicesFollowTheModeAndTheAdsTheOption) {
     }
 }
 
-TEST(Bench, PrintsStartupFrameAndMemoryFigures) {
+TEST(Bench, PrintsAndWritesTheFiguresOfEveryScreen) {
     setLogQuiet(true);
     GameOptions o;
     o.assetDir = scriptgame::fixtureDir();
     o.shellClass = "ScriptShell";
+    TempDir tmp;
     std::ostringstream out, err;
-    EXPECT_EQ(runBench(o, out, err), 0) << err.str();
-    for (const char* figure : {"startup.library: ", "startup.shell: ", "startup.title: ", "frame.first: ",
-                               "frame.full: ", "frame.still: ", "memory.peak: "})
-        EXPECT_NE(("\n" + out.str()).find(std::string("\n") + figure), std::string::npos) << figure << " in\n"
-                                                                                          << out.str();
+    EXPECT_EQ(runBench(o, tmp.file("bench.json"), out, err), 0) << err.str();
+    for (const char* figure :
+         {"first ms", "startup: first frame ", "memory: peak ", "size: stripped binary "})
+        EXPECT_NE(out.str().find(figure), std::string::npos) << figure << " in\n" << out.str();
     // The fixture has no title screen; the figure says so rather than time a screen that never came.
-    EXPECT_NE(out.str().find("startup.title: not reached"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("nothing drawn"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("title not reached"), std::string::npos) << out.str();
+    auto doc = nlohmann::json::parse(testfiles::readText(tmp.file("bench.json")));
+    for (const char* key : {"scenes", "screens", "startup", "peak_rss_mib", "walkthroughs", "size_bytes"})
+        EXPECT_TRUE(doc.contains(key)) << key;
+    EXPECT_TRUE(doc["startup"]["title_ms"].is_null());
+    EXPECT_GT(doc["size_bytes"]["assets"].get<double>(), 0);
     o.assetDir = "/nonexistent-assets";
     std::ostringstream out2, err2;
-    EXPECT_EQ(runBench(o, out2, err2), 2);
+    EXPECT_EQ(runBench(o, {}, out2, err2), 2);
     EXPECT_EQ(err2.str().rfind("fivedoors: ", 0), 0u) << err2.str();
 }
 

@@ -34,6 +34,7 @@ TEST(LibraryErrors, NameTheFileTheSymbolAndTheField) {
         {R"({"symbols": {"A": {"items": [{"shape": "rect", "w": 5, "h": 5, "fill": "red"}]}}})",
          "field 'fill': expected a colour"},
         {R"({"symbols": {"A": )", "broken.json: not valid JSON"},
+        {R"({"symbols": {"A": {"frames": 1110e55555555}}})", "broken.json: not valid JSON"},
         {R"({"symbols": {"A": {"items": [{"symbol": "B"}]}, "B": {"frames": 2, "items": [{"name": "a", "symbol": "A", "frames": 2}]}}})",
          "symbol 'B': item 'a': field 'symbol': symbols contain each other: A > B > A"},
         {R"({"symbols": {"A": {"frames": 4000000000}}})",

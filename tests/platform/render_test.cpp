@@ -1,7 +1,7 @@
 #include "localisation/StringTables.h"
+#include "platform/Shape.h"
 #include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
-#include "platform/Shape.h"
 #include "support/PlatformFixture.h"
 
 #include <cairo.h>
@@ -570,4 +570,41 @@ TEST_F(RenderTest, AbsurdTextCostsAFewLayoutsAndNeverBreaksDrawing) {
         draw();
         EXPECT_TRUE(pictureShown()) << "the renderer draws on after the text";
     }
+}
+
+TEST_F(RenderTest, PicturesAskedForAheadAreRasterisedOnTheWorkerAndDrawnFromTheCache) {
+    // What the frame will need: the night at its place, the key scaled up.
+    const Symbol* night = rt.library().find("Night");
+    const Symbol* key = rt.library().find("Key");
+    ASSERT_TRUE(night && key);
+    std::vector<Renderer::PictureUse> ahead = {
+        {night->items[0].art, Matrix{}},
+        {key->items[0].art, Matrix::fromTransform(600, 300, 1.5, 1.5, 0)},
+        {key->items[0].art, Matrix::fromTransform(5000, 300, 1, 1, 0)}, // off screen: not drawn, not asked
+    };
+    r.prefetch(ahead, rt.library());
+    r.waitForPrefetch();
+    EXPECT_EQ(r.prefetched(), 2u);
+    EXPECT_EQ(r.rasterisations(), 0u);
+
+    put("Night");
+    auto k = put("Key");
+    k->setPosition(600, 300);
+    k->setScale(1.5);
+    draw();
+    EXPECT_EQ(r.rasterisations(), 0u) << "the frame found every picture rasterised";
+    const uint32_t sky = at(640, 100), keyPixel = at(640, 340);
+
+    // The same frame drawn cold shows the same pixels.
+    Renderer cold;
+    cold.draw(rt.stage(), rt.library());
+    EXPECT_EQ(cold.rasterisations(), 2u);
+    EXPECT_EQ(cold.pixel(int(640 * cold.scaleX()), int(100 * cold.scaleY())), sky);
+    EXPECT_EQ(cold.pixel(int(640 * cold.scaleX()), int(340 * cold.scaleY())), keyPixel);
+
+    // Asked again, nothing is drawn twice.
+    r.prefetch(ahead, rt.library());
+    r.waitForPrefetch();
+    EXPECT_EQ(r.prefetched(), 2u);
+    EXPECT_FALSE(r.prefetching());
 }

@@ -3,9 +3,9 @@
 #include "platform/Config.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
+#include "platform/SystemUrls.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
-#include "platform/SystemUrls.h"
 #include "support/PlatformFixture.h"
 #include "support/TestFiles.h"
 
@@ -385,6 +385,8 @@ TEST(ConfigTest, AnUnusableFileNamesTheField) {
         }
     }
     EXPECT_THROW(parseConfig("{\"title\": ", "config.json"), ConfigError);
+    // Found by fuzzing: a number beyond any type once ended the program instead.
+    EXPECT_THROW(parseConfig("{\"title\": 1110e55555555}", "config.json"), ConfigError);
     EXPECT_THROW(loadConfig("/no/such/folder/config.json"), LibraryError)
         << "an asset error like the library's";
 }

@@ -182,6 +182,20 @@ TEST_F(ShellTest, ALevelWithoutAClassLeavesTheGameScreenWithItsOptionsButton) {
     EXPECT_TRUE(find("options")->shownOnStage());
     ASSERT_TRUE(find("cont_mc"));
     EXPECT_EQ(find("cont_mc")->numChildren(), 0);
+
+    // Found by the monkey: a count started there (closing the options panel starts one) ran on
+    // over the level select screen.
+    sh.startTimeCount(4);
+    wait(1500);
+    EXPECT_EQ(sh.timeCount[4], 1);
+    tap("options");
+    wait(600);
+    tap("optionsPanel.levelSelectBtn");
+    wait(600);
+    ASSERT_EQ(drv->screen(), "levelpage");
+    int counted = sh.timeCount[4];
+    wait(3000);
+    EXPECT_EQ(sh.timeCount[4], counted) << "no level's time counts on the level select screen";
 }
 
 TEST_F(ShellTest, TheBackKeyShowsTheQuitPanelOnEveryScreenAndNoFadesItOut) {

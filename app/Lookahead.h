@@ -1,0 +1,31 @@
+#pragma once
+#include "app/Game.h"
+#include "platform/desktop/Renderer.h"
+
+#include <string>
+#include <vector>
+
+namespace fd {
+
+// What the player may see next, so that its pictures are rasterised before the first frame
+// asks for them: in a level the way back, the main view's hotspots and the scenes nearest on
+// the timeline; on the level select screen the first scene of every level; on any other screen
+// the shell's other screens. Their pictures come from the library's placements, at the scale
+// they will be drawn. Scene clips lead on in code, so a scene far away on the timeline may still
+// be rasterised on its first visit.
+class Lookahead {
+  public:
+    // Asks the renderer for the pictures ahead when the screen or scene changed since the last
+    // call; a still screen costs a string comparison.
+    void update(Game& game, Renderer& renderer);
+    // The pictures ahead of what is on display now.
+    static std::vector<Renderer::PictureUse> picturesAhead(Game& game);
+    // Pictures asked for at one time stop at this many bytes; the cache drops what was drawn
+    // longest ago beyond its own budget.
+    static constexpr size_t BUDGET_BYTES = size_t(120) * 1024 * 1024;
+
+  private:
+    std::string shown_;
+};
+
+} // namespace fd

@@ -1,0 +1,321 @@
+#include "app/Monkey.h"
+#include "app/Driver.h"
+#include "engine/LevelBase.h"
+#include "platform/Events.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Stage.h"
+#include "platform/desktop/FileStore.h"
+#include "platform/desktop/Renderer.h"
+#include "shell/contract.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace fd {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// An input that takes this long on the virtual clock has hung (a sanitized build is slow).
+constexpr unsigned HANG_SECONDS = 60;
+constexpr int LEVEL_SLOTS = 7;
+// Every so many inputs the screen is drawn, so that drawing faults show too.
+constexpr long DRAW_EVERY = 8;
+
+// What the alarm prints when an input hangs: set before each input, written from the handler.
+char g_hangNote[512];
+size_t g_hangLen = 0;
+
+extern "C" void onHang(int) {
+    ssize_t n = ::write(2, g_hangNote, g_hangLen);
+    (void)n;
+    _exit(3);
+}
+
+std::string ms(double v) { return std::to_string(long(std::lround(v))); }
+
+// Where a pointer lands: whole design units, so that the replay taps the very same point.
+struct Spot {
+    int x = 0, y = 0;
+};
+
+Spot clampSpot(double x, double y) {
+    return {std::clamp(int(std::lround(x)), 0, int(Stage::WIDTH)),
+            std::clamp(int(std::lround(y)), 0, int(Stage::HEIGHT))};
+}
+
+std::string at(Spot s) { return std::to_string(s.x) + " " + std::to_string(s.y); }
+
+// Whether the pointer can reach the object: it and every holder take the pointer.
+bool reachable(const DisplayObject& o) {
+    if (!o.mouseEnabled) return false;
+    for (auto* p = o.parent(); p; p = p->parent())
+        if (!p->mouseChildren) return false;
+    return true;
+}
+
+bool answersThePointer(const DisplayObject& o) {
+    return o.handCursor() || o.hasEventListener(EventType::PointerDown) ||
+           o.hasEventListener(EventType::Click) || o.hasEventListener(EventType::PointerUp);
+}
+
+void collect(const DisplayObject::Ptr& o, std::vector<DisplayObject::Ptr>& out) {
+    if (!o->visible()) return;
+    if (answersThePointer(*o) && reachable(*o) && !dynamic_cast<Stage*>(o.get())) out.push_back(o);
+    for (auto& c : o->children())
+        collect(c, out);
+}
+
+class Monkey {
+  public:
+    explicit Monkey(const MonkeyOptions& o) : opt_(o), rng_(o.seed) {
+        script_ =
+            opt_.scriptPath.empty()
+                ? (fs::temp_directory_path() / ("monkey-" + std::to_string(opt_.seed) + ".txt")).string()
+                : opt_.scriptPath;
+    }
+
+    MonkeyResult run() {
+        MonkeyResult r;
+        r.scriptPath = script_;
+        auto t0 = Clock::now();
+        std::signal(SIGALRM, onHang);
+        try {
+            while (done_ < opt_.inputs && failure_.empty()) {
+                newGame();
+                ++r.games;
+                while (done_ < opt_.inputs && failure_.empty() && !quit()) {
+                    step();
+                    ++done_;
+                }
+                gameMs_ += game_->scheduler().now();
+                if (failure_.empty()) endGame();
+            }
+        } catch (const LibraryError& e) {
+            alarm(0);
+            r.code = 2;
+            r.failure = e.what();
+            return r;
+        }
+        alarm(0);
+        r.inputs = done_;
+        r.gameSeconds = gameMs_ / 1000;
+        r.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (!failure_.empty()) {
+            r.code = 1;
+            r.failure = failure_;
+            writeScript("# " + failure_ + "\n" + expectation_);
+        }
+        return r;
+    }
+
+  private:
+    void newGame() {
+        endGame();
+        std::random_device rd;
+        store_ = (fs::temp_directory_path() / ("fivedoors-monkey-" + std::to_string(rd()))).string();
+        fs::create_directories(store_);
+        GameOptions g = opt_.game;
+        g.headless = true;
+        g.storeDir = store_;
+        game_ = std::make_unique<Game>(g);
+        game_->start();
+        drv_ = std::make_unique<Driver>(*game_);
+        lines_ = "# monkey, seed " + std::to_string(opt_.seed) + ", game " + std::to_string(++games_) +
+                 ", from a fresh store\n";
+        lastCounts_ = counts();
+        lastScreen_ = drv_->screen();
+    }
+
+    void endGame() {
+        drv_.reset();
+        game_.reset();
+        if (!store_.empty()) {
+            std::error_code ec;
+            fs::remove_all(store_, ec);
+            store_.clear();
+        }
+    }
+
+    bool quit() const {
+        auto& app = game_->runtime().services().app;
+        return app && app->exitRequested();
+    }
+
+    // --- one input
+
+    double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+    int below(int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng_)); }
+
+    // A point on something that takes the pointer, or anywhere when nothing does.
+    Spot target() {
+        std::vector<DisplayObject::Ptr> all;
+        collect(game_->runtime().stagePtr(), all);
+        std::vector<std::pair<DisplayObject::Ptr, Rect>> onScreen;
+        for (auto& o : all) {
+            Rect b = o->stageBounds();
+            double l = std::max(0.0, b.x), t = std::max(0.0, b.y);
+            double r = std::min(double(Stage::WIDTH), b.x + b.w),
+                   bottom = std::min(double(Stage::HEIGHT), b.y + b.h);
+            if (r > l && bottom > t) onScreen.push_back({o, Rect{l, t, r - l, bottom - t}});
+        }
+        if (onScreen.empty() || uniform() < 0.1)
+            return clampSpot(uniform() * Stage::WIDTH, uniform() * Stage::HEIGHT);
+        auto& [obj, b] = onScreen[size_t(below(int(onScreen.size())))];
+        if (uniform() < 0.6)
+            if (auto c = obj->visibleCentre()) return clampSpot(c->x, c->y);
+        return clampSpot(b.x + uniform() * b.w, b.y + uniform() * b.h);
+    }
+
+    void step() {
+        double p = uniform();
+        if (p < 0.62) {
+            Spot s = target();
+            input("tap " + at(s), [&] { drv_->tapAt(s.x, s.y); });
+            settle();
+        } else if (p < 0.72) {
+            Spot from = target(), to = target();
+            input("down " + at(from), [&] { drv_->down(from.x, from.y); });
+            int moves = 1 + below(5);
+            for (int i = 1; i <= moves; ++i) {
+                Spot m = clampSpot(from.x + (to.x - from.x) * double(i) / moves,
+                                   from.y + (to.y - from.y) * double(i) / moves);
+                input("move " + at(m), [&] { drv_->move(m.x, m.y); });
+                if (uniform() < 0.5) input("wait 16", [&] { drv_->wait(16); });
+            }
+            input("up " + at(to), [&] { drv_->up(to.x, to.y); });
+            settle();
+        } else if (p < 0.76) {
+            input("key back", [&] {
+                // As on the device: a back key that the game does not take closes the app.
+                if (!drv_->key(KEY_BACK))
+                    if (auto& app = game_->runtime().services().app) app->exit();
+            });
+        } else {
+            double w = uniform() < 0.1 ? 5000 + uniform() * 25000 : 200 + uniform() * 3000;
+            input("wait " + ms(w), [&] { drv_->wait(double(std::lround(w))); });
+        }
+        if (done_ % DRAW_EVERY == 0 && failure_.empty() && !quit()) {
+            alarm(HANG_SECONDS);
+            renderer_.draw(game_->stage(), game_->runtime().library());
+            alarm(0);
+        }
+    }
+
+    // A short pause after a tap, as a person's hand makes: timers due soon run.
+    void settle() {
+        double w = uniform() * 600;
+        input("wait " + ms(w), [&] { drv_->wait(double(std::lround(w))); });
+    }
+
+    // Writes the line to the replay, runs the input, then checks the game.
+    template <class F> void input(const std::string& line, F&& run) {
+        if (!failure_.empty() || quit()) return;
+        lines_ += line + "\n";
+        writeScript({});
+        g_hangLen = size_t(std::snprintf(g_hangNote, sizeof g_hangNote,
+                                         "monkey: seed %llu, input %ld hung; the replay is %s\n",
+                                         (unsigned long long)opt_.seed, done_, script_.c_str()));
+        g_hangLen = std::min(g_hangLen, sizeof g_hangNote - 1);
+        alarm(HANG_SECONDS);
+        try {
+            run();
+        } catch (const std::exception& e) {
+            failure_ = "the game failed: " + std::string(e.what());
+        }
+        alarm(0);
+        if (failure_.empty()) check(line);
+    }
+
+    void writeScript(const std::string& tail) {
+        std::ofstream out(script_, std::ios::binary | std::ios::trunc);
+        out << lines_ << tail;
+    }
+
+    // --- the checks
+
+    std::vector<long> counts() const {
+        std::vector<long> c;
+        for (int n = 1; n <= LEVEL_SLOTS; ++n) {
+            auto v = drv_->flag("shell.timeCount" + std::to_string(n));
+            c.push_back(v ? std::atol(v->c_str()) : 0);
+        }
+        return c;
+    }
+
+    void fail(const std::string& why, const std::string& expectation = {}) {
+        failure_ = why;
+        expectation_ = expectation;
+    }
+
+    void check(const std::string& line) {
+        const std::string screen = drv_->screen();
+        // A level's seconds count only while it is played.
+        auto now = counts();
+        if (lastScreen_ != "addlevel" && screen != "addlevel")
+            for (int n = 1; n <= LEVEL_SLOTS; ++n)
+                if (now[size_t(n - 1)] != lastCounts_[size_t(n - 1)])
+                    return fail("level " + std::to_string(n) + "'s time counted on the screen \"" + screen +
+                                    "\" (" + std::to_string(lastCounts_[size_t(n - 1)]) + " to " +
+                                    std::to_string(now[size_t(n - 1)]) + ") after: " + line,
+                                "expect flag shell.timeCount" + std::to_string(n) + " " +
+                                    std::to_string(lastCounts_[size_t(n - 1)]) + "\n");
+        lastCounts_ = now;
+        lastScreen_ = screen;
+
+        // A blocker shown with nothing holding it locks the player out for good. Before its play
+        // starts a level is covered as its library places it; its start shows what holds.
+        if (auto* lv = dynamic_cast<LevelBase*>(game_->level().get());
+            lv && lv->onStage() && drv_->flag("gamestart") == std::optional<std::string>("true")) {
+            struct Cover {
+                const char* name;
+                DisplayObject::Ptr obj;
+                Blocker& blocker;
+            } covers[] = {{"panel_stop_mc", lv->getChildByName("panel_stop_mc"), lv->panelStop()},
+                          {"ophide", game_->shell() ? game_->shell()->ophide() : nullptr, lv->opHide()}};
+            for (auto& c : covers)
+                if (c.obj && c.obj->shownOnStage() && !c.blocker.held())
+                    return fail(std::string(c.name) + " is shown with nothing holding it, after: " + line,
+                                std::string("expect hidden ") + c.name + "\n");
+        }
+
+        // What the game saved reads back whole.
+        std::string warned;
+        setLogSink([&](const std::string& level, const std::string& msg) {
+            if (level != "info") warned += msg + "; ";
+        });
+        { FileStore s(game_->storeDir(), "Keydra"); }
+        setLogSink({});
+        if (!warned.empty()) return fail("the store did not read back: " + warned + "after: " + line);
+    }
+
+    const MonkeyOptions& opt_;
+    std::mt19937_64 rng_;
+    std::string script_, store_, lines_, failure_, expectation_, lastScreen_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Driver> drv_;
+    Renderer renderer_;
+    std::vector<long> lastCounts_;
+    long done_ = 0;
+    int games_ = 0;
+    double gameMs_ = 0;
+};
+
+} // namespace
+
+MonkeyResult runMonkey(const MonkeyOptions& options) { return Monkey(options).run(); }
+
+} // namespace fd

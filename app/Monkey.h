@@ -1,0 +1,35 @@
+#pragma once
+#include "app/Game.h"
+
+#include <cstdint>
+#include <string>
+
+namespace fd {
+
+// A random player: from a fresh store it taps, drags, presses the back key and waits, mostly
+// on what is on display and takes the pointer. The same seed plays the same game.
+//
+// After every input it checks that the game did not fail or hang, that a level's time counts
+// only on the game screen, that no blocker of the running level shows with nothing holding it,
+// and that the store reads back. Before each input the play so far is written to `scriptPath`
+// in the script language, so that a failure, a hang or a sanitizer's report replays with
+// `fivedoors --headless --script FILE`; a failed check ends the script with the expectation
+// that shows it.
+struct MonkeyOptions {
+    uint64_t seed = 1;
+    long inputs = 1000;
+    std::string scriptPath; // empty: monkey-SEED.txt in the temporary folder
+    GameOptions game;
+};
+
+struct MonkeyResult {
+    int code = 0; // 0 nothing found, 1 a check failed, 2 an asset error
+    long inputs = 0, games = 0;
+    double gameSeconds = 0, wallSeconds = 0;
+    std::string failure;    // what failed, empty when nothing did
+    std::string scriptPath; // the replay of the game that failed (or of the last one)
+};
+
+MonkeyResult runMonkey(const MonkeyOptions& options);
+
+} // namespace fd

@@ -1,0 +1,57 @@
+// Looking ahead: the pictures of what the player may see next are rasterised while the screen
+// stands still, so that its first frame finds them in the cache.
+#include "app/Lookahead.h"
+#include "engine/LevelBase.h"
+#include "platform/Stage.h"
+#include "support/GameFixture.h"
+
+using namespace fd;
+
+class LookaheadTest : public GameTest {
+  protected:
+    // A frame as the window draws it: drawn, then the look ahead, and the player looks a while.
+    uint64_t frame() {
+        uint64_t before = r.rasterisations();
+        r.render(game->stage(), game->runtime().library());
+        ahead.update(*game, r);
+        r.waitForPrefetch();
+        return r.rasterisations() - before;
+    }
+    Renderer r;
+    Lookahead ahead;
+};
+
+TEST_F(LookaheadTest, TheLevelAndTheScenesOfItsHotspotsAreDrawnFromTheCacheOnTheirFirstVisit) {
+    GameOptions o;
+    o.ads = "none";
+    boot(o);
+    wait(10000); // the loading screen
+    tap("play_btn");
+    wait(1000);
+    ASSERT_EQ(drv->screen(), "levelpage");
+    EXPECT_GT(frame(), 0u) << "the level select screen itself was never drawn before";
+
+    tap("nextlevel"); // the strip opens on levels 3 and 4
+    wait(1100);
+    tap("levl2");
+    wait(2000);
+    ASSERT_EQ(drv->scene(), "bg1");
+    EXPECT_EQ(frame(), 0u) << "the level's main view was rasterised from the level select screen";
+    EXPECT_GT(r.prefetched(), 0u);
+
+    auto* level = dynamic_cast<LevelBase*>(game->level().get());
+    ASSERT_TRUE(level);
+    for (int n = 1; n < int(level->bg1array.size()); ++n) {
+        auto hit = drv->find("hit" + std::to_string(n));
+        if (level->bg1array[size_t(n)].empty() || !hit || !hit->shownOnStage()) continue; // not open yet
+        SCOPED_TRACE("hit" + std::to_string(n));
+        tap("hit" + std::to_string(n));
+        wait(100);
+        ASSERT_EQ(drv->scene(), level->bg1array[size_t(n)]);
+        EXPECT_EQ(frame(), 0u) << "a scene one tap away from the main view";
+        tap("back_btn");
+        wait(100);
+        ASSERT_EQ(drv->scene(), "bg1");
+        EXPECT_EQ(frame(), 0u);
+    }
+}
