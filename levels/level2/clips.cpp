@@ -1,6 +1,7 @@
 // The scene clips and close-up contents of level 2, made of the engine's pattern pieces.
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
+#include "engine/ScenePieces.h"
 #include "levels/level2/level2.h"
 #include "platform/Library.h"
 
@@ -119,41 +120,12 @@ class Gargoyle : public SceneClip {
     std::string button_, open_, coin_;
 };
 
-// A target whose animation runs to a last frame that offers items; `copy` is the second
-// view of the same object, with no target.
-class Revealer : public SceneClip {
-  public:
-    Revealer(int t, int last, std::vector<std::string> things, bool copy)
-        : t_(t), last_(last), things_(std::move(things)), copy_(copy) {}
-    void created() override {
-        std::string used = "use" + std::to_string(t_);
-        addFrameScript(1, [this, used] {
-            stop();
-            if (!copy_) target("hitstobj" + std::to_string(t_));
-            restore({{used, last_}});
-        });
-        if (!copy_) addFrameScript(2, [this] { animate(last_); });
-        addFrameScript(last_, [this] {
-            stop();
-            for (auto& t : things_)
-                pickup(t);
-            reveal();
-        });
-    }
-
-  protected:
-    virtual void reveal() {}
-    int t_, last_;
-    std::vector<std::string> things_;
-    bool copy_;
-};
-
 // The spirit altar: the full jar frees its spirits, and the lamp above lights.
 class Place8 : public Revealer {
   public:
-    explicit Place8(bool copy) : Revealer(8, 5, {}, copy) {}
+    explicit Place8(bool copy) : Revealer({.target = 8, .last = 5, .copy = copy}) {}
     void reveal() override {
-        if (copy_) return;
+        if (copy()) return;
         if (auto* l = level())
             if (auto li = l->findClip("li")) li->gotoAndStop(2);
     }
@@ -303,61 +275,10 @@ class Man : public SceneClip {
     }
 };
 
-// The way out.
-class Door : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-        addFrameScript(2, [this] {
-            stop();
-            exitLevel();
-        });
-    }
-};
-
-class Still : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-    }
-};
-
-// --- close-up panels: their targets and pick-ups are wired once, as panels persist.
-class Panel : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            auto* l = level();
-            if (!l) return;
-            for (auto& c : children()) {
-                if (c->name.rfind("hitstobj", 0) == 0)
-                    l->wireTarget(c);
-                else if (c->name.rfind("thing", 0) == 0)
-                    l->wirePickup(c);
-            }
-        });
-    }
-};
-
-// Panel contents mirror their state onto the container's inventory picture.
-class Content : public SceneClip {
-  public:
-    Content(int item, std::string part) : item_(item), part_(std::move(part)) {}
-
-  protected:
-    void state(int f, std::function<void()> extra = {}) {
-        addFrameScript(f, [this, f, extra] {
-            stop();
-            mirror(item_, part_, f);
-            if (extra) extra();
-        });
-    }
-    int item_;
-    std::string part_;
-};
-
 // The music box: item 15 winds it, and its tune starts the ending.
 class Objj1 : public Content {
   public:
-    Objj1() : Content(1, "obj1") {}
+    Objj1() : Content(1) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         addFrameScript(2, [this] { animate(5); });
@@ -370,7 +291,7 @@ class Objj1 : public Content {
 // The jewel casket: the gold key (22), then a moonstone; the gate key (9) inside.
 class Objj2 : public Content {
   public:
-    Objj2() : Content(2, "obj2") {}
+    Objj2() : Content(2) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         state(2);
@@ -382,7 +303,7 @@ class Objj2 : public Content {
 // The book: its clasp opens with a tap; the ruby heart (19) in its hollow gives the key (12).
 class Objj3 : public Content {
   public:
-    Objj3() : Content(3, "obj3") {}
+    Objj3() : Content(3) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -397,7 +318,7 @@ class Objj3 : public Content {
 // The reliquary: key (28), feather (26), bone (27) and a moonstone open it on the candle (13).
 class Objj5 : public Content {
   public:
-    Objj5() : Content(5, "obj5") {}
+    Objj5() : Content(5) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         state(2);
@@ -411,7 +332,7 @@ class Objj5 : public Content {
 // The coin coffer: two gold coins (17, 23) open it on the crank (25).
 class Objj7 : public Content {
   public:
-    Objj7() : Content(24, "obj24") {}
+    Objj7() : Content(24) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         state(2);
@@ -422,7 +343,7 @@ class Objj7 : public Content {
 // The porcelain doll: a tap opens her chest on the ruby heart (19).
 class Objj8 : public Content {
   public:
-    Objj8() : Content(29, "obj29") {}
+    Objj8() : Content(29) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -439,19 +360,16 @@ const bool registered = [] {
     registerAs<Head>("level2_head");
     registerAs("level2_place3", [] { return std::make_shared<Gargoyle>(3, "zs2", "open1", "thing17"); });
     registerAs("level2_place4", [] { return std::make_shared<Gargoyle>(4, "zs1", "open2", "thing23"); });
-    registerAs("level2_place5",
-               [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, false); });
-    registerAs("level2_view5",
-               [] { return std::make_shared<Revealer>(5, 4, std::vector<std::string>{"thing14"}, true); });
-    registerAs("level2_place6", [] {
-        return std::make_shared<Revealer>(
-            6, 5, std::vector<std::string>{"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"},
-            false);
-    });
-    registerAs("level2_place7",
-               [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, false); });
-    registerAs("level2_view7",
-               [] { return std::make_shared<Revealer>(7, 10, std::vector<std::string>{"thing28"}, true); });
+    auto revealer = [](const char* name, Revealer::Options o) {
+        registerAs(name, [o] { return std::make_shared<Revealer>(o); });
+    };
+    revealer("level2_place5", {.target = 5, .last = 4, .things = {"thing14"}});
+    revealer("level2_view5", {.target = 5, .last = 4, .things = {"thing14"}, .copy = true});
+    revealer("level2_place6", {.target = 6,
+                               .last = 5,
+                               .things = {"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"}});
+    revealer("level2_place7", {.target = 7, .last = 10, .things = {"thing28"}});
+    revealer("level2_view7", {.target = 7, .last = 10, .things = {"thing28"}, .copy = true});
     registerAs("level2_place8", [] { return std::make_shared<Place8>(false); });
     registerAs("level2_view8", [] { return std::make_shared<Place8>(true); });
     registerAs("level2_place9", [] { return std::make_shared<Place9>(false); });
@@ -463,11 +381,11 @@ const bool registered = [] {
     for (const char* g : {"level2_gh1", "level2_gh2", "level2_gh3", "level2_gh4"})
         registerAs<Gh>(g);
     registerAs<Man>("level2_man");
-    registerAs<Door>("level2_door");
+    registerAs<ExitDoor>("level2_door");
     registerAs<Still>("level2_li");
     for (const char* p : {"level2_panel1", "level2_panel2", "level2_panel3", "level2_panel4", "level2_panel5",
                           "level2_panel6", "level2_panel7", "level2_panel8"})
-        registerAs<Panel>(p);
+        registerAs(p, [] { return std::make_shared<Panel>(Panel::Options{.pickups = true}); });
     registerAs<Objj1>("level2_objj1");
     registerAs<Objj2>("level2_objj2");
     registerAs<Objj3>("level2_objj3");

@@ -2,6 +2,7 @@
 #include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
+#include "engine/ScenePieces.h"
 #include "levels/level3/level3.h"
 #include "platform/Library.h"
 
@@ -342,17 +343,6 @@ class GateBars : public SceneClip {
     int last_;
 };
 
-// The way out.
-class Door : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-        addFrameScript(2, [this] {
-            stop();
-            exitLevel();
-        });
-    }
-};
-
 // The candelabra: the flames shiver while the ghost haunts the house, and burn tall after.
 class Candles : public SceneClip {
     void created() override {
@@ -381,41 +371,6 @@ class Fire : public SceneClip {
         addFrameScript(11, [this] { gotoAndPlay(1); });
         addFrameScript(30, [this] { gotoAndPlay(12); });
     }
-};
-
-class Still : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-    }
-};
-
-// --- close-up panels: their targets and pick-ups are wired once, as panels persist.
-class Panel : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            auto* l = level();
-            if (!l) return;
-            for (auto& c : children())
-                if (c->name.rfind("hitstobj", 0) == 0) l->wireTarget(c);
-        });
-    }
-};
-
-// Panel contents mirror their state onto the container's inventory picture.
-class Content : public SceneClip {
-  public:
-    explicit Content(int item) : item_(item) {}
-
-  protected:
-    void state(int f, std::function<void()> extra = {}) {
-        addFrameScript(f, [this, f, extra] {
-            stop();
-            mirror(item_, "obj" + std::to_string(item_), f);
-            if (extra) extra();
-        });
-    }
-    int item_;
 };
 
 // The book: each tap on the page corner turns a page, round from the first page again.
@@ -523,7 +478,7 @@ const bool registered = [] {
     Library::registerClass("level3_gate1", [] { return std::make_shared<GateBars>(true, 80); });
     Library::registerClass("level3_gate2", [] { return std::make_shared<GateBars>(false, 70); });
     Library::registerClass("level3_gate3", [] { return std::make_shared<GateBars>(false, 70); });
-    registerAs<Door>("level3_door");
+    registerAs<ExitDoor>("level3_door");
     registerAs<Candles>("level3_candles");
     registerAs<Hearth>("level3_hearth");
     registerAs<Fire>("level3_fire");

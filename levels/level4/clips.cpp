@@ -2,6 +2,7 @@
 #include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
+#include "engine/ScenePieces.h"
 #include "levels/level4/level4.h"
 #include "platform/Library.h"
 
@@ -31,40 +32,10 @@ class Rest : public SceneClip {
     int last_;
 };
 
-// A target whose timed animation runs to a last frame that offers items. The blocker holds
-// the scene unless `blocker` is off; `things` are the pick-ups of the last frame.
-class Revealer : public SceneClip {
-  public:
-    Revealer(int t, int last, std::vector<std::string> things, bool blocker = true)
-        : t_(t), last_(last), things_(std::move(things)), blocker_(blocker) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            if (t_) {
-                target("hitstobj" + std::to_string(t_));
-                restore({{"use" + std::to_string(t_), last_}});
-            }
-        });
-        addFrameScript(2, [this] { animate(last_, blocker_ ? Blocker::Auto : Blocker::Off); });
-        addFrameScript(last_, [this] {
-            stop();
-            for (auto& t : things_)
-                pickup(t);
-            reveal();
-        });
-    }
-
-  protected:
-    virtual void reveal() {}
-    int t_, last_;
-    std::vector<std::string> things_;
-    bool blocker_;
-};
-
 // The empty portrait frame in the parlour: the lady's portrait (item 13) calms her.
 class Place1 : public Revealer {
   public:
-    Place1() : Revealer(1, 3, {}) {}
+    Place1() : Revealer({.target = 1, .last = 3}) {}
     void reveal() override {
         // Only a head still grieving turns calm: once her ring is back the head stays at peace.
         if (auto* l = level())
@@ -213,7 +184,7 @@ class Door1 : public SceneClip {
 // The trunk: the iron key opens it on four little containers and the cabinet's three drawers.
 class Place6 : public Revealer {
   public:
-    Place6() : Revealer(6, 7, {"thing4", "thing5", "thing6", "thing7"}) {}
+    Place6() : Revealer({.target = 6, .last = 7, .things = {"thing4", "thing5", "thing6", "thing7"}}) {}
     void reveal() override {
         if (auto* l = level())
             for (const char* p : {"thing24", "thing25", "thing26"})
@@ -224,7 +195,7 @@ class Place6 : public Revealer {
 // The bookcase: the missing book swings it aside on the study behind.
 class Place7 : public Revealer {
   public:
-    Place7() : Revealer(7, 6, {}) {}
+    Place7() : Revealer({.target = 7, .last = 6}) {}
     void reveal() override { sceneButton("zss5", "zoom14"); }
 };
 
@@ -318,7 +289,7 @@ class Place14 : public SceneClip {
 // The candelabrum of the inner hall: the matches light it for good.
 class Place15 : public Revealer {
   public:
-    Place15() : Revealer(15, 3, {}, false) {}
+    Place15() : Revealer({.target = 15, .last = 3, .blocker = Blocker::Off}) {}
 };
 
 // A picture of a used thing seen from elsewhere: it shows the used look once its flag is set.
@@ -398,40 +369,10 @@ class SmallGhost : public SceneClip {
     }
 };
 
-// --- close-up panels: their targets are wired once, as panels persist.
-class Panel : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            auto* l = level();
-            if (!l) return;
-            for (auto& c : children())
-                if (c->name.rfind("hitstobj", 0) == 0) l->wireTarget(c);
-        });
-    }
-};
-
-// Panel contents mirror their state onto the container's inventory picture.
-class Content : public SceneClip {
-  public:
-    Content(int item, std::string part) : item_(item), part_(std::move(part)) {}
-
-  protected:
-    void state(int f, std::function<void()> extra = {}) {
-        addFrameScript(f, [this, f, extra] {
-            stop();
-            mirror(item_, part_, f);
-            if (extra) extra();
-        });
-    }
-    int item_;
-    std::string part_;
-};
-
 // The jewel box: the star key opens it on the moon crystal.
 class Objj1 : public Content {
   public:
-    Objj1() : Content(1, "obj1") {}
+    Objj1() : Content(1) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         state(2, [this] { pickup("thing9"); });
@@ -441,7 +382,7 @@ class Objj1 : public Content {
 // The iron coffer: the small key turns, the lid lifts on the lady's ring.
 class Objj2 : public Content {
   public:
-    Objj2() : Content(2, "obj2") {}
+    Objj2() : Content(2) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         addFrameScript(2, [this] { animate(4); });
@@ -452,7 +393,7 @@ class Objj2 : public Content {
 // The lantern: a tap on its knob lights it, and its glass throws the lock's symbols.
 class Objj3 : public Content {
   public:
-    Objj3() : Content(3, "obj3") {}
+    Objj3() : Content(3) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -466,7 +407,7 @@ class Objj3 : public Content {
 class Opens : public Content {
   public:
     Opens(int item, std::string button, std::string thing)
-        : Content(item, "obj" + std::to_string(item)), button_(std::move(button)), thing_(std::move(thing)) {}
+        : Content(item), button_(std::move(button)), thing_(std::move(thing)) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -515,8 +456,8 @@ const bool registered = [] {
     registerAs<Ghost>("level4_ghost");
     registerAs<Head>("level4_head");
     registerAs<GhostHand>("level4_ghost_place2");
-    registerAs<Revealer>("level4_ghost_place3", 0, 4, std::vector<std::string>{"thing30"}, true);
-    registerAs<Revealer>("level4_liq", 0, 4, std::vector<std::string>{"thing32"}, true);
+    registerAs<Revealer>("level4_ghost_place3", Revealer::Options{.last = 4, .things = {"thing30"}});
+    registerAs<Revealer>("level4_liq", Revealer::Options{.last = 4, .things = {"thing32"}});
     registerAs<Place6>("level4_place6");
     registerAs<Place7>("level4_place7");
     registerAs<Place8>("level4_place8");
@@ -525,7 +466,7 @@ const bool registered = [] {
     registerAs<Door1>("level4_door1");
     registerAs<Link3>("level4_link3");
     registerAs<Place12>("level4_place12");
-    registerAs<Revealer>("level4_place13", 13, 5, std::vector<std::string>{"thing21"}, true);
+    registerAs<Revealer>("level4_place13", Revealer::Options{.target = 13, .last = 5, .things = {"thing21"}});
     registerAs<Place14>("level4_place14");
     registerAs<Place15>("level4_place15");
     registerAs<View>("level4_view15", std::string("use15"), 3);

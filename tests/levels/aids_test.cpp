@@ -1,5 +1,6 @@
 // The aids for a first-time player, played through the real shell: the hint on the options
 // panel, the question before leaving a level with progress.
+#include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
@@ -109,6 +110,40 @@ TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
         tap("leaveAsk_mc.yes_btn");
         EXPECT_EQ(drv->screen(), c.screen);
     }
+}
+
+// The dial the hint names is the first one off the solution; with all of them on it before
+// the lock could take it (the lantern lit only then), the first comes round again.
+TEST_F(AidsTest, TheDialToTurnLeadsToTheSolutionWhateverTheOrder) {
+    enter(LEVEL4);
+    tap("hit9");
+    tap("zs9");
+    tap("thing3");
+    tap("back_btn");
+    tap("hit6");
+    tap("zss6");
+    wait(100);
+    auto lock = std::dynamic_pointer_cast<DialPuzzle>(L->find("solu1"));
+    ASSERT_TRUE(lock);
+    auto dial = [&](const char* n) { return L->findClip(std::string("solu1.") + n); };
+    EXPECT_EQ(lock->dialToTurn(), dial("s1"));
+    for (const char* d : {"s1", "s1", "s2"}) // on the solution: sun, star, moon
+        tap(std::string("solu1.") + d);
+    ASSERT_TRUE(lock->onSolution());
+    EXPECT_FALSE(L->isSet("open1")) << "the lock opened in the dark";
+    tap("storagedevice.stobj3"); // the lantern lit in its close-up, the dials unchanged
+    wait(800);
+    tap("panel3.objj.zs1");
+    tap("close3");
+    wait(800);
+    for (int press = 0; press < 3; ++press) {
+        auto d = lock->dialToTurn();
+        ASSERT_EQ(d, dial("s1")) << "press " << press;
+        tap("solu1.s1");
+    }
+    wait(300);
+    EXPECT_TRUE(L->isSet("open1"));
+    EXPECT_FALSE(lock->dialToTurn()) << "a solved lock has nothing to turn";
 }
 
 // Followed glow by glow, the hints alone win the level: each one is a step that works from
