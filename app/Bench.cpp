@@ -288,10 +288,18 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
         json walks = json::array();
         fs::path walkDir = fs::path(options.assetDir.empty() ? defaultAssetDir() : options.assetDir) / ".." /
                            "tests" / "walkthroughs";
-        for (int n = 1; n <= MAX_LEVEL; ++n) {
-            fs::path script = walkDir / ("level" + std::to_string(n) + ".txt");
-            std::error_code ec;
-            if (!fs::exists(script, ec)) continue;
+        // levelN.txt, or the several endings of a level (level5-win.txt, level5-lose.txt).
+        std::vector<std::pair<int, fs::path>> scripts;
+        std::error_code dirEc;
+        for (auto& e : fs::directory_iterator(walkDir, dirEc)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("level", 0) != 0 || e.path().extension() != ".txt" || name.size() < 10) continue;
+            int n = name[5] - '0';
+            if (n >= 1 && n <= MAX_LEVEL && (name[6] == '.' || name[6] == '-'))
+                scripts.push_back({n, e.path()});
+        }
+        std::sort(scripts.begin(), scripts.end());
+        for (auto& [n, script] : scripts) {
             GameOptions wo = options;
             wo.ads = "none"; // as the walkthrough tests play them: no interstitial over the scene
             auto g = std::make_unique<Game>(wo);
@@ -301,6 +309,7 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             ScriptResult res = runScriptFile(*g, script.string(), sink);
             double wall = msSince(w0) / 1000, gameS = g->scheduler().now() / 1000;
             json row = {{"level", n},
+                        {"script", script.filename().string()},
                         {"game_s", round2(gameS)},
                         {"wall_s", round2(wall)},
                         {"ratio", wall > 0 ? round2(gameS / wall) : 0.0}};
@@ -353,8 +362,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
         out << "title " << fmt(st["title_ms"].get<double>()) << " ms (after "
             << fmt(st["title_game_ms"].get<double>(), 0) << " ms of game time)\n";
     for (auto& w : doc["walkthroughs"])
-        out << "walkthrough level " << w["level"] << ": " << w["game_s"] << " s of game time in "
-            << w["wall_s"] << " s, " << w["ratio"] << "x"
+        out << "walkthrough " << w["script"].get<std::string>() << ": " << w["game_s"]
+            << " s of game time in " << w["wall_s"] << " s, " << w["ratio"] << "x"
             << (w.contains("failed") ? " (FAILED: " + w["failed"].get<std::string>() + ")" : "") << "\n";
     out << "memory: peak " << fmt(doc["peak_rss_mib"].get<double>()) << " MiB resident\n";
     out << "size: stripped binary " << doc["size_bytes"]["binary_stripped"] << " bytes, assets "

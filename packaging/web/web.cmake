@@ -38,13 +38,13 @@ add_custom_command(OUTPUT ${FD_CHARS}
                    COMMAND sh -c "cat \"$@\" > ${FD_CHARS}; printf '%s' ' !\"#$%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_abcdefghijklmnopqrstuvwxyz{|}~…–—’“”«»' >> ${FD_CHARS}" sh ${FD_TEXT_FILES}
                    DEPENDS ${FD_TEXT_FILES} VERBATIM)
 set(FD_FONTS)
-foreach(spec "DejaVuSans.ttf|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|0"
+foreach(font "DejaVuSans.ttf|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|0"
              "DejaVuSans-Bold.ttf|/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf|0"
              "WenQuanYiMicroHei.ttf|/usr/share/fonts/truetype/wqy/wqy-microhei.ttc|0"
              "LohitDevanagari.ttf|/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf|0"
              "Loma.ttf|/usr/share/fonts/truetype/tlwg/Loma.ttf|0"
              "Loma-Bold.ttf|/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf|0")
-  string(REPLACE "|" ";" parts "${spec}")
+  string(REPLACE "|" ";" parts "${font}")
   list(GET parts 0 out)
   list(GET parts 1 in)
   list(GET parts 2 number)
