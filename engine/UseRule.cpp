@@ -30,4 +30,41 @@ std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const
     };
 }
 
+UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame,
+             UseRule::Move move) {
+    UseRule r;
+    r.items = std::move(items);
+    r.target = target;
+    r.setFlag = std::move(flag);
+    r.host = std::move(host);
+    r.move = move;
+    r.frame = frame;
+    return r;
+}
+
+UseRule withAd(UseRule r) {
+    r.ad = true;
+    return r;
+}
+
+UseRule when(UseRule r, std::function<bool(const LevelBase&)> c) {
+    r.when = std::move(c);
+    return r;
+}
+
+UseRule playing(UseRule r) {
+    r.move = UseRule::Move::PlayFrom;
+    return r;
+}
+
+UseRule hiding(UseRule r, std::vector<std::string> paths) {
+    r.hide = std::move(paths);
+    return r;
+}
+
+UseRule staying(UseRule r) {
+    r.item = UseRule::Item::Stay;
+    return r;
+}
+
 } // namespace fd

@@ -50,4 +50,17 @@ std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame
 std::function<bool(const LevelBase&)> sceneIs(const std::string& label);
 std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds);
 
+// Building a level's table: rule() is the common use (setting `flag`, moving `host` to
+// `frame`), and each wrapper adds one thing to a rule, e.g.
+//   withAd(when(rule({3}, 4, "use4", "panel1.objj", 2), flagIs("use3")))
+UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame,
+             UseRule::Move move = UseRule::Move::ToFrame);
+UseRule withAd(UseRule r);
+UseRule when(UseRule r, std::function<bool(const LevelBase&)> c);
+// The host plays on from `frame` instead of stopping there.
+UseRule playing(UseRule r);
+UseRule hiding(UseRule r, std::vector<std::string> paths);
+// The item stays in the inventory.
+UseRule staying(UseRule r);
+
 } // namespace fd

@@ -25,31 +25,10 @@ void (level2::*const OVERS[5])(Event&) = {nullptr, &level2::overFun1, &level2::o
 void (level2::*const OUTS[5])(Event&) = {nullptr, &level2::outFun1, &level2::outFun2, &level2::outFun3,
                                          &level2::outFun4};
 
-UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame) {
-    UseRule r;
-    r.items = std::move(items);
-    r.target = target;
-    r.setFlag = std::move(flag);
-    r.host = std::move(host);
-    r.move = UseRule::Move::ToFrame;
-    r.frame = frame;
-    return r;
-}
-
 // A glass eye goes into a gargoyle: which one is remembered for the colour of its pupils.
 UseRule eyeRule(int target, std::string flag, std::string host) {
     UseRule r = rule({7, 8}, target, std::move(flag), std::move(host), 2);
     r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.num; };
-    return r;
-}
-
-UseRule withAd(UseRule r) {
-    r.ad = true;
-    return r;
-}
-
-UseRule when(UseRule r, std::function<bool(const LevelBase&)> c) {
-    r.when = std::move(c);
     return r;
 }
 

@@ -9,32 +9,6 @@ FD_REGISTER_CLASS("level3", level3);
 
 namespace {
 
-UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame) {
-    UseRule r;
-    r.items = std::move(items);
-    r.target = target;
-    r.setFlag = std::move(flag);
-    r.host = std::move(host);
-    r.move = UseRule::Move::ToFrame;
-    r.frame = frame;
-    return r;
-}
-
-UseRule withAd(UseRule r) {
-    r.ad = true;
-    return r;
-}
-
-UseRule when(UseRule r, std::function<bool(const LevelBase&)> c) {
-    r.when = std::move(c);
-    return r;
-}
-
-UseRule playing(UseRule r) {
-    r.move = UseRule::Move::PlayFrom;
-    return r;
-}
-
 // The bell rings twice, at the cat and at the altar; it leaves after the second.
 UseRule bellRule(int target, const char* otherUse, std::string host, int frame, bool ad) {
     UseRule r = rule({7}, target, "use" + std::to_string(target), std::move(host), frame);
