@@ -15,7 +15,6 @@ namespace {
 constexpr int ARMED[level1::totalObjects + 1] = {0, 1, 2, 3, 10, 0, 4, 5, 0, 6, 7, 0, 0, 8};
 
 // Icons wait out of sight, and hidden, until their item is picked up.
-constexpr double PARK_X = -200, PARK_Y = 50;
 constexpr double PICTURE_PARK_X = -150;
 
 struct CloseUp {

@@ -4,6 +4,7 @@
 #include "levels/level2/level2.h"
 #include "platform/Stage.h"
 #include "support/GameFixture.h"
+#include "support/Walkthrough.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -544,21 +545,8 @@ TEST_F(Level2Test, EachGhostGoesIntoTheJarOnceAndTheJarStaysReadyForTheAltar) {
 }
 
 TEST_F(Level2Test, TheWalkthroughReachesTheLevelCompleteScreen) {
-    namespace fs = std::filesystem;
-    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level2.txt";
-    std::string store = storeDir + "/walk";
-    fs::create_directories(store);
-    std::string out = storeDir + "/walk.log";
-    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
-                      "\" --store \"" + store + "\" > \"" + out + "\" 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(out);
-    std::stringstream ss;
-    ss << log.rdbuf();
-    ASSERT_EQ(rc, 0) << ss.str();
-    std::ifstream kv(store + "/Keydra.json");
-    ASSERT_TRUE(kv) << "no store written";
-    auto j = nlohmann::json::parse(kv);
+    nlohmann::json j;
+    ASSERT_NO_FATAL_FAILURE(runWalkthrough("level2.txt", storeDir + "/walk", j));
     EXPECT_GT(j.value("gameScore2", 0), 0);
     EXPECT_GT(j.value("timeCount2", 0), 0);
 }

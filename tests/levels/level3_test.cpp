@@ -3,6 +3,7 @@
 // a mechanism already used) are made on the level object; everything tested is then played.
 #include "levels/level3/level3.h"
 #include "support/GameFixture.h"
+#include "support/Walkthrough.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -313,21 +314,8 @@ TEST_F(Level3Test, FollowingTheHintAloneWinsTheLevel) {
 }
 
 TEST_F(Level3Test, TheWalkthroughReachesTheLevelCompleteScreen) {
-    namespace fs = std::filesystem;
-    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level3.txt";
-    std::string store = storeDir + "/walk";
-    fs::create_directories(store);
-    std::string out = storeDir + "/walk.log";
-    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
-                      "\" --store \"" + store + "\" > \"" + out + "\" 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(out);
-    std::stringstream ss;
-    ss << log.rdbuf();
-    ASSERT_EQ(rc, 0) << ss.str();
-    std::ifstream kv(store + "/Keydra.json");
-    ASSERT_TRUE(kv) << "no store written";
-    auto j = nlohmann::json::parse(kv);
+    nlohmann::json j;
+    ASSERT_NO_FATAL_FAILURE(runWalkthrough("level3.txt", storeDir + "/walk", j));
     EXPECT_GT(j.value("gameScore3", 0), 0);
     EXPECT_GT(j.value("timeCount3", 0), 0);
 }

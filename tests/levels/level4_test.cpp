@@ -3,6 +3,7 @@
 // a mechanism already used) are made on the level object; everything tested is then played.
 #include "levels/level4/level4.h"
 #include "support/GameFixture.h"
+#include "support/Walkthrough.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -413,21 +414,8 @@ TEST_F(Level4Test, TheMatchesLightTheFireForAMomentAndStay) {
 }
 
 TEST_F(Level4Test, TheWalkthroughReachesTheLevelCompleteScreen) {
-    namespace fs = std::filesystem;
-    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/level4.txt";
-    std::string store = storeDir + "/walk";
-    fs::create_directories(store);
-    std::string out = storeDir + "/walk.log";
-    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
-                      "\" --store \"" + store + "\" > \"" + out + "\" 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(out);
-    std::stringstream ss;
-    ss << log.rdbuf();
-    ASSERT_EQ(rc, 0) << ss.str();
-    std::ifstream kv(store + "/Keydra.json");
-    ASSERT_TRUE(kv) << "no store written";
-    auto j = nlohmann::json::parse(kv);
+    nlohmann::json j;
+    ASSERT_NO_FATAL_FAILURE(runWalkthrough("level4.txt", storeDir + "/walk", j));
     EXPECT_GT(j.value("gameScore4", 0), 0);
     EXPECT_GT(j.value("timeCount4", 0), 0);
     EXPECT_EQ(j.value("selectCnt", 0), 5);

@@ -6,6 +6,7 @@
 #include "platform/desktop/FileStore.h"
 #include "shell/contract.h"
 #include "support/GameFixture.h"
+#include "support/Walkthrough.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -357,30 +358,14 @@ TEST_F(Level5Test, AfterTheWinEveryClipOfTheMainViewShowsItsEndOnReturn) {
     EXPECT_TRUE(shown("wall.zss115"));
 }
 
-void runWalkthrough(const std::string& name, const std::string& dir, nlohmann::json& store) {
-    namespace fs = std::filesystem;
-    std::string script = std::string(FD_TEST_DIR) + "/walkthroughs/" + name;
-    std::string st = dir + "/" + name + ".store";
-    fs::create_directories(st);
-    seed(st);
-    std::string out = dir + "/" + name + ".log";
-    std::string cmd = std::string("\"") + FD_BINARY + "\" --headless --ads none --script \"" + script +
-                      "\" --store \"" + st + "\" > \"" + out + "\" 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(out);
-    std::stringstream ss;
-    ss << log.rdbuf();
-    ASSERT_EQ(rc, 0) << ss.str();
-    std::ifstream kv(st + "/Keydra.json");
-    ASSERT_TRUE(kv);
-    store = nlohmann::json::parse(kv);
-}
-
 TEST_F(Level5Test, TheWalkthroughsWinToTheFinalScreenAndLoseToLevelSelect) {
     for (const char* name : {"level5-win.txt", "level5-lose.txt"}) {
         SCOPED_TRACE(name);
+        std::string dir = storeDir + "/" + name + ".store";
+        std::filesystem::create_directories(dir);
+        seed(dir);
         nlohmann::json store;
-        runWalkthrough(name, storeDir, store);
+        ASSERT_NO_FATAL_FAILURE(runWalkthrough(name, dir, store));
         EXPECT_EQ(store, FOUR_LEVELS_DONE) << "level 5 recorded something in the store";
     }
 }
