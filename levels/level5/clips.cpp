@@ -1,6 +1,7 @@
 // The scene clips and close-up contents of level 5, made of the engine's pattern pieces.
 #include "engine/LevelBase.h"
 #include "engine/SceneClip.h"
+#include "engine/ScenePieces.h"
 #include "levels/level5/level5.h"
 #include "platform/Library.h"
 
@@ -20,36 +21,8 @@ template <class T> void registerAs(const char* name) {
     registerAs(name, [] { return std::make_shared<T>(); });
 }
 
-class Clip : public SceneClip {
-  protected:
-    // The scene's input blocker, held by this clip while its animation plays on the timeline.
-    void blocker(bool on) {
-        auto* l = level();
-        if (!l || on == holding_) return;
-        holding_ = on;
-        if (on) {
-            level_ = l->weak_from_this();
-            l->panelStop().hold(key());
-        } else {
-            l->panelStop().release(key());
-        }
-    }
-    // A clip taken off the display mid-animation lets go of the blocker with it.
-    void onRemovedFromStage() override {
-        if (holding_)
-            if (auto l = std::dynamic_pointer_cast<LevelBase>(level_.lock())) l->panelStop().release(key());
-        holding_ = false;
-        SceneClip::onRemovedFromStage();
-    }
-
-  private:
-    std::string key() const { return "clip:" + name; }
-    bool holding_ = false;
-    std::weak_ptr<DisplayObject> level_;
-};
-
 // The wardrobe: the key (7) unlocks it; its door, then its drawer, open with a tap each.
-class Place1 : public Clip {
+class Place1 : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -77,7 +50,7 @@ class Place1 : public Clip {
 
 // The candelabra: two candles (5, 6) in either order; lit, it opens on the casket (1). Its
 // target is live only while it waits for a candle, so no candle is spent mid-animation.
-class Place2 : public Clip {
+class Place2 : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -97,26 +70,9 @@ class Place2 : public Clip {
     }
 };
 
-// The nailed crate: the crowbar (13) prises its lid off the lantern (17) and horseshoe (10).
-class Place7 : public Clip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            target("hitstobj7");
-            restore({{"use7", 4}});
-        });
-        addFrameScript(2, [this] { animate(4); });
-        addFrameScript(4, [this] {
-            stop();
-            pickup("thing17");
-            pickup("thing10");
-        });
-    }
-};
-
 // The grandfather clock: pendulum (8), winding key (9), then its case door swings open on
 // the crowbar (13) and the silver bell (18).
-class Place8 : public Clip {
+class Place8 : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -149,7 +105,7 @@ class Place8 : public Clip {
 
 // A dark place that the lantern (17) lights: the level then shows it lit, where the lantern
 // can be taken back with what it found.
-class Lit : public Clip {
+class Lit : public BlockingClip {
   public:
     Lit(int t, std::string scene, std::vector<std::string> things)
         : t_(t), scene_(std::move(scene)), things_(std::move(things)) {}
@@ -180,7 +136,7 @@ class Lit : public Clip {
 
 // The sarcophagus: the crank (11) goes in, a turn slides the lid, and the grimoire (2) lies
 // inside. Empty and at peace once the ghost is gone.
-class Place12 : public Clip {
+class Place12 : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -208,7 +164,7 @@ class Place12 : public Clip {
 
 // The moon seal: the amulet (16) turns it open on its lever (zs25_mc). The copy seen from
 // the alcove shows the same.
-class Place13 : public Clip {
+class Place13 : public BlockingClip {
   public:
     explicit Place13(bool copy) : copy_(copy) {}
     void created() override {
@@ -234,7 +190,7 @@ class Place13 : public Clip {
 };
 
 // A tap opens it (setting its flag); open, it offers its thing, if any.
-class Opener : public Clip {
+class Opener : public BlockingClip {
   public:
     Opener(std::string button, std::string openFlag, std::string thing)
         : button_(std::move(button)), flag_(std::move(openFlag)), thing_(std::move(thing)) {}
@@ -256,7 +212,7 @@ class Opener : public Clip {
 
 // The four wards of the countdown. Each waits, target live, from the frame `wait`; set, it
 // plays from `setFrom` to `end`, and the frame before calls the ghost's banishment.
-class Ward : public Clip {
+class Ward : public BlockingClip {
   public:
     Ward(int t, int wait, int setFrom, int end, int loopFrom = 0)
         : t_(t), wait_(wait), setFrom_(setFrom), end_(end), loopFrom_(loopFrom) {}
@@ -286,7 +242,7 @@ class Ward : public Clip {
 
 // The moon behind the clouds: one stop further out for each ward set. It never falls
 // behind the wards: at each stop it plays on while more wards are set than stops reached.
-class Moon : public Clip {
+class Moon : public BlockingClip {
     static constexpr int STOPS[] = {11, 21, 31, 41, 51};
     static int wards(const LevelBase& l) { return l.use[14] + l.use[15] + l.use[16] + l.use[17]; }
     void created() override {
@@ -312,7 +268,7 @@ class Moon : public Clip {
 };
 
 // The ghost: a portrait at rest, loose and hovering during the countdown, gone once banished.
-class Ghost : public Clip {
+class Ghost : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
@@ -324,7 +280,7 @@ class Ghost : public Clip {
 };
 
 // The way behind the clock, and the level's exit.
-class Wall : public Clip {
+class Wall : public BlockingClip {
     void created() override {
         addFrameScript(1, [this] { stop(); });
         addFrameScript(3, [this] {
@@ -363,33 +319,10 @@ class Wall : public Clip {
     }
 };
 
-class Still : public Clip {
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-    }
-};
-
-// Panel contents mirror their state onto the container's inventory picture.
-class Content : public Clip {
-  public:
-    Content(int item, std::string part) : item_(item), part_(std::move(part)) {}
-
-  protected:
-    void state(int f, std::function<void()> extra = {}) {
-        addFrameScript(f, [this, f, extra] {
-            stop();
-            mirror(item_, part_, f);
-            if (extra) extra();
-        });
-    }
-    int item_;
-    std::string part_;
-};
-
 // The reliquary: two round stones (3, 4), then the green one (15); the pendulum (8) inside.
 class Objj1 : public Content {
   public:
-    Objj1() : Content(1, "obj1") {}
+    Objj1() : Content(1) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
         state(2);
@@ -398,23 +331,14 @@ class Objj1 : public Content {
     }
 };
 
-// The grimoire: breaking its seal wakes the ghost once the book is closed again.
-class Objj2 : public Content {
-  public:
-    Objj2() : Content(2, "obj2") {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button("zss11", [this] { gotoAndStop(2); });
-        });
-        state(2);
-    }
-};
-
 const bool registered = [] {
     registerAs<Place1>("level5_place1");
     registerAs<Place2>("level5_place2");
-    registerAs<Place7>("level5_place7");
+    // The nailed crate: the crowbar (13) prises its lid off the lantern (17) and horseshoe (10).
+    registerAs("level5_place7", [] {
+        return std::make_shared<Revealer>(
+            Revealer::Options{.target = 7, .last = 4, .things = {"thing17", "thing10"}});
+    });
     registerAs<Place8>("level5_place8");
     registerAs("level5_place10", [] {
         return std::make_shared<Lit>(10, "zoom24", std::vector<std::string>{"thing17", "thing14"});
@@ -437,7 +361,8 @@ const bool registered = [] {
     registerAs<Wall>("level5_wall");
     registerAs<Still>("level5_man");
     registerAs<Objj1>("level5_objj1");
-    registerAs<Objj2>("level5_objj2");
+    // The grimoire: breaking its seal wakes the ghost once the book is closed again.
+    registerAs("level5_objj2", [] { return std::make_shared<OneTap>(2, "zss11"); });
     return true;
 }();
 

@@ -22,27 +22,10 @@ std::string twoDigits(int v) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, UseRule::Move move,
-             int frame = 0) {
-    UseRule r;
-    r.items = std::move(items);
-    r.target = target;
-    r.setFlag = std::move(flag);
-    r.host = std::move(host);
-    r.move = move;
-    r.frame = frame;
-    return r;
-}
-
-UseRule withAd(UseRule r) {
-    r.ad = true;
-    return r;
-}
-
 // The candelabra takes both candles, either first. The use itself records which candle
 // this is, so a leave and return mid-animation restores the right stage.
 UseRule candle(int item, bool ad) {
-    UseRule r = rule({item}, 2, "", "place2", UseRule::Move::NextFrame);
+    UseRule r = rule({item}, 2, "", "place2", 0, UseRule::Move::NextFrame);
     r.when = flagNot("use3");
     r.before = [](LevelBase& l) {
         if (!l.use[2])
@@ -57,8 +40,8 @@ UseRule candle(int item, bool ad) {
 // A lantern use: the back button goes until the lit place's two things are taken, and the
 // lantern can be taken again there.
 UseRule lantern(int target) {
-    UseRule r = rule({17}, target, "use" + std::to_string(target), "place" + std::to_string(target),
-                     UseRule::Move::PlayFrom, 2);
+    UseRule r = rule({17}, target, "use" + std::to_string(target), "place" + std::to_string(target), 2,
+                     UseRule::Move::PlayFrom);
     r.before = [](LevelBase& l) {
         if (auto b = l.back_btn()) b->hide();
         l.th[17] = false;
@@ -68,7 +51,7 @@ UseRule lantern(int target) {
 
 UseRule ward(int item, int target, int playFrom) {
     UseRule r = rule({item}, target, "use" + std::to_string(target), "place" + std::to_string(target),
-                     UseRule::Move::PlayFrom, playFrom);
+                     playFrom, UseRule::Move::PlayFrom);
     r.after = [](LevelBase& l) {
         auto& me = static_cast<level5&>(l);
         me.moonOn();
@@ -81,24 +64,24 @@ UseRule ward(int item, int target, int playFrom) {
 
 level5::level5() : LevelBase(5) {
     rules_ = {
-        rule({7}, 1, "use1", "place1", UseRule::Move::ToFrame, 2),
+        rule({7}, 1, "use1", "place1", 2),
         candle(5, true),
         candle(6, false),
-        rule({3}, 4, "use4", "panel1.objj", UseRule::Move::NextFrame),
-        withAd(rule({4}, 4, "use5", "panel1.objj", UseRule::Move::NextFrame)),
+        rule({3}, 4, "use4", "panel1.objj", 0, UseRule::Move::NextFrame),
+        withAd(rule({4}, 4, "use5", "panel1.objj", 0, UseRule::Move::NextFrame)),
         [] {
-            UseRule r = rule({15}, 4, "use6", "panel1.objj", UseRule::Move::NextFrame);
+            UseRule r = rule({15}, 4, "use6", "panel1.objj", 0, UseRule::Move::NextFrame);
             r.when = frameIs("panel1.objj", 3);
             r.hide = {"panel1.hitstobj4"};
             return r;
         }(),
-        rule({13}, 7, "use7", "place7", UseRule::Move::ToFrame, 2),
-        withAd(rule({8}, 8, "use8", "place8", UseRule::Move::ToFrame, 2)),
-        rule({9}, 9, "use9", "place8", UseRule::Move::ToFrame, 3),
+        rule({13}, 7, "use7", "place7", 2),
+        withAd(rule({8}, 8, "use8", "place8", 2)),
+        rule({9}, 9, "use9", "place8", 3),
         lantern(10),
         lantern(11),
-        withAd(rule({11}, 12, "use12", "place12", UseRule::Move::ToFrame, 2)),
-        rule({16}, 13, "use13", "place13", UseRule::Move::PlayFrom, 2),
+        withAd(rule({11}, 12, "use12", "place12", 2)),
+        rule({16}, 13, "use13", "place13", 2, UseRule::Move::PlayFrom),
         ward(18, 14, 3),
         ward(17, 15, 48),
         ward(10, 16, 40),
