@@ -3,6 +3,7 @@
 // a mechanism already used) are made on the level object; everything tested is then played.
 #include "levels/level2/level2.h"
 #include "platform/Stage.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 #include "support/Walkthrough.h"
 
@@ -16,43 +17,10 @@ using namespace fd;
 
 namespace {
 
-class Level2Test : public GameTest {
+class Level2Test : public EngineLevelTest<level2> {
   protected:
-    void SetUp() override {
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
-        tap("nextlevel"); // the strip opens on levels 3 and 4
-        wait(1100);
-        tap("levl2");
-        wait(2000);
-        L = dynamic_cast<level2*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level2";
-        ASSERT_EQ(L->sceneLabel(), "bg1");
-    }
+    void SetUp() override { enter(2, "nextlevel"); }
 
-    // Puts item n into the first free slot as a pick-up would.
-    void give(int n) {
-        L->th[n] = true;
-        auto it = L->item(n);
-        ASSERT_TRUE(it);
-        it->show();
-        L->addstorage(it, n);
-        L->move_inv();
-    }
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
     Point slotPos(int s) {
         auto sl = L->slot(s);
         return sl ? Point{sl->x(), sl->y()} : Point{-1e9, -1e9};
@@ -89,8 +57,6 @@ class Level2Test : public GameTest {
         tap("zs17");
         wait(700); // the ghost appears
     }
-
-    level2* L = nullptr;
 };
 
 TEST_F(Level2Test, TheGateOpensTheRestOfTheHallAndItStaysOpen) {

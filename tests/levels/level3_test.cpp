@@ -2,6 +2,7 @@
 // testing at screen coordinates. Arrangements that would take many taps (items already found,
 // a mechanism already used) are made on the level object; everything tested is then played.
 #include "levels/level3/level3.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 #include "support/Walkthrough.h"
 
@@ -15,41 +16,10 @@ using namespace fd;
 
 namespace {
 
-class Level3Test : public GameTest {
+class Level3Test : public EngineLevelTest<level3> {
   protected:
-    void SetUp() override {
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
-        tap("levl3");
-        wait(2000);
-        L = dynamic_cast<level3*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level3";
-        ASSERT_EQ(L->sceneLabel(), "bg1");
-    }
+    void SetUp() override { enter(3); }
 
-    // Puts item n into the first free slot as a pick-up would.
-    void give(int n) {
-        L->th[n] = true;
-        auto it = L->item(n);
-        ASSERT_TRUE(it);
-        it->show();
-        L->addstorage(it, n);
-        L->move_inv();
-    }
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
     // Does a tap at the centre of `path` reach it (nothing covers it)?
     bool reachable(const std::string& path) { return shown(path) && drv->tap(path).empty(); }
 
@@ -67,8 +37,6 @@ class Level3Test : public GameTest {
         wait(2100);
         ASSERT_EQ(L->sceneLabel(), "bg1");
     }
-
-    level3* L = nullptr;
 };
 
 // The main view in each state of the ghost: before it, its arrival, its stay, its departure.

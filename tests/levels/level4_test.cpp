@@ -2,6 +2,7 @@
 // testing at screen coordinates. Arrangements that would take many taps (items already found,
 // a mechanism already used) are made on the level object; everything tested is then played.
 #include "levels/level4/level4.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 #include "support/Walkthrough.h"
 
@@ -15,45 +16,10 @@ using namespace fd;
 
 namespace {
 
-class Level4Test : public GameTest {
+class Level4Test : public EngineLevelTest<level4> {
   protected:
-    void SetUp() override {
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
-        tap("levl4"); // the strip opens on levels 3 and 4
-        wait(2000);
-        L = dynamic_cast<level4*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level4";
-        ASSERT_EQ(L->sceneLabel(), "bg1");
-    }
+    void SetUp() override { enter(4); }
 
-    // Puts item n into the first free slot as a pick-up would.
-    void give(int n) {
-        L->th[n] = true;
-        auto it = L->item(n);
-        ASSERT_TRUE(it);
-        it->show();
-        L->addstorage(it, n);
-        L->move_inv();
-    }
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    void use(int n, const std::string& target) {
-        select(n);
-        tap(target);
-    }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
     // Lights the lantern in its panel, as the dial lock needs.
     void lightLantern() {
         select(3);
@@ -73,8 +39,6 @@ class Level4Test : public GameTest {
         tap("s1");
         tap("s2");
     }
-
-    level4* L = nullptr;
 };
 
 TEST_F(Level4Test, TheTrunksDrawersCountForTheCabinetWhateverItemsShareTheirNumbers) {

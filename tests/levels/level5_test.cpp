@@ -5,6 +5,7 @@
 #include "platform/TextField.h"
 #include "platform/desktop/FileStore.h"
 #include "shell/contract.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 #include "support/Walkthrough.h"
 
@@ -32,49 +33,17 @@ void seed(const std::string& dir) {
     ASSERT_TRUE(st->flush());
 }
 
-class Level5Test : public GameTest {
+class Level5Test : public EngineLevelTest<level5> {
   protected:
     void SetUp() override {
         seed(storeDir);
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
-        tap("levl5"); // the strip opens on levels 5 and 6
-        wait(2000);
-        L = dynamic_cast<level5*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level5";
-        ASSERT_EQ(L->sceneLabel(), "bg1");
+        enter(5);
     }
 
-    void give(int n) {
-        L->th[n] = true;
-        auto it = L->item(n);
-        ASSERT_TRUE(it);
-        it->show();
-        L->addstorage(it, n);
-        L->move_inv();
-    }
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    void use(int item, const std::string& target) {
-        select(item);
-        tap(target);
-    }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
     std::string countText() {
         auto t = std::dynamic_pointer_cast<TextField>(drv->find("ghosttime.timeTxt1"));
         return t ? t->text() : "<no display>";
     }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
     std::string shellField(const std::string& f) { return drv->flag("shell." + f).value_or("<none>"); }
 
     // The grimoire found, its seal broken, and its panel closed: the countdown runs.
@@ -97,8 +66,6 @@ class Level5Test : public GameTest {
         use(10, "place16.hitstobj16");
         use(14, "place17.hitstobj17");
     }
-
-    level5* L = nullptr;
 };
 
 TEST_F(Level5Test, TheCountdownShowsTwoMinutesAndEndsInTheLossAfterItsLastTick) {
