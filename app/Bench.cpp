@@ -8,6 +8,7 @@
 #include "platform/MovieClip.h"
 #include "platform/Scheduler.h"
 #include "platform/Stage.h"
+#include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
 #include "shell/contract.h"
 
@@ -302,18 +303,79 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
         for (auto& [n, script] : scripts) {
             GameOptions wo = options;
             wo.ads = "none"; // as the walkthrough tests play them: no interstitial over the scene
-            auto g = std::make_unique<Game>(wo);
-            g->start();
+            // Each run on a store of its own, from levelN.store.json beside the script when the
+            // level needs earlier progress.
+            fs::path seedFile = walkDir / ("level" + std::to_string(n) + ".store.json");
+            int runs = 0;
+            std::string seedError;
+            auto freshRun = [&] {
+                wo.storeDir = tempStore + "/" + script.stem().string() + "-" + std::to_string(++runs);
+                fs::create_directories(wo.storeDir);
+                if (fs::exists(seedFile)) {
+                    std::ifstream in(seedFile);
+                    json seed = json::parse(in, nullptr, false);
+                    auto st = openFileStore(wo.storeDir, "Keydra");
+                    if (!seed.is_object())
+                        seedError = seedFile.string() + " holds no object of stored values";
+                    else
+                        for (auto& [k, v] : seed.items())
+                            st->set(k, v);
+                    if (!st->flush()) seedError = "cannot write the store in " + wo.storeDir;
+                }
+                auto g = std::make_unique<Game>(wo);
+                g->start();
+                return g;
+            };
+            // Headless speed: nothing drawn.
+            auto g = freshRun();
             std::ostringstream sink;
             auto w0 = Clock::now();
             ScriptResult res = runScriptFile(*g, script.string(), sink);
             double wall = msSince(w0) / 1000, gameS = g->scheduler().now() / 1000;
+            g.reset();
+            // As a player sees it: the screen drawn after every command, looking ahead while
+            // the player looks at it, so a frame that still has to rasterise is a stall.
+            auto pg = freshRun();
+            Renderer pr;
+            Lookahead look;
+            auto& lib = pg->runtime().library();
+            pr.render(pg->stage(), lib);
+            look.update(*pg, pr);
+            pr.waitForPrefetch();
+            double worst = 0;
+            int worstLine = 0, frames = 0, slow = 0;
+            uint64_t rastered = 0;
+            ScriptResult played = runScriptFile(*pg, script.string(), sink, [&](const ScriptCommand& c) {
+                uint64_t before = pr.rasterisations();
+                auto t = Clock::now();
+                bool drawn = pr.render(pg->stage(), lib);
+                double ms = msSince(t);
+                if (drawn) ++frames;
+                rastered += pr.rasterisations() - before;
+                if (ms > 1000.0 / 60) ++slow;
+                if (ms > worst) {
+                    worst = ms;
+                    worstLine = c.line;
+                }
+                look.update(*pg, pr);
+                pr.waitForPrefetch();
+            });
             json row = {{"level", n},
                         {"script", script.filename().string()},
                         {"game_s", round2(gameS)},
                         {"wall_s", round2(wall)},
-                        {"ratio", wall > 0 ? round2(gameS / wall) : 0.0}};
-            if (res.code) row["failed"] = res.message;
+                        {"ratio", wall > 0 ? round2(gameS / wall) : 0.0},
+                        {"played_frames", frames},
+                        {"played_worst_frame_ms", round2(worst)},
+                        {"played_worst_line", worstLine},
+                        {"played_frames_over_16ms", slow},
+                        {"played_rasterised", rastered}};
+            if (!seedError.empty())
+                row["failed"] = seedError;
+            else if (res.code)
+                row["failed"] = res.message;
+            else if (played.code)
+                row["failed"] = played.message;
             walks.push_back(row);
         }
         doc["walkthroughs"] = walks;
@@ -363,7 +425,10 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             << fmt(st["title_game_ms"].get<double>(), 0) << " ms of game time)\n";
     for (auto& w : doc["walkthroughs"])
         out << "walkthrough " << w["script"].get<std::string>() << ": " << w["game_s"]
-            << " s of game time in " << w["wall_s"] << " s, " << w["ratio"] << "x"
+            << " s of game time in " << w["wall_s"] << " s, " << w["ratio"]
+            << "x; drawn as played: " << w["played_frames"] << " frames, worst " << w["played_worst_frame_ms"]
+            << " ms (line " << w["played_worst_line"] << "), " << w["played_frames_over_16ms"]
+            << " over 16 ms, " << w["played_rasterised"] << " pictures rasterised on a frame"
             << (w.contains("failed") ? " (FAILED: " + w["failed"].get<std::string>() + ")" : "") << "\n";
     out << "memory: peak " << fmt(doc["peak_rss_mib"].get<double>()) << " MiB resident\n";
     out << "size: stripped binary " << doc["size_bytes"]["binary_stripped"] << " bytes, assets "

@@ -13,11 +13,10 @@ namespace fd {
 
 namespace {
 
-constexpr int MAX_DEPTH = 6, MAX_CHILD_FRAMES = 4;
-// Scenes looked ahead from one scene: about a hundred megabytes of pictures at most.
-constexpr int MAX_SCENES = 16;
+constexpr int MAX_DEPTH = 6, MAX_CHILD_FRAMES = 10;
 
-// Every picture placed on `frame` of the symbol, with the clips inside on their first frames.
+// Every picture placed on `frame` of the symbol, with the clips inside on their first frames
+// (enough for a puzzle's tiles and dials, which code may set to any of theirs).
 void collect(const Library& lib, const Symbol& sym, int frame, const Matrix& m, int depth,
              std::vector<Renderer::PictureUse>& out) {
     for (const LibraryItem& it : sym.items) {
@@ -55,6 +54,13 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
         std::string now = level->currentLabel();
         std::vector<std::string> order;
         if (auto* lb = dynamic_cast<LevelBase*>(level.get())) {
+            // The items, made in code: each may be picked up next, and shows its frames in
+            // the inventory.
+            if (auto sd = lb->storagedevice())
+                for (auto& child : sd->children())
+                    if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->symbol())
+                        for (int f = 1; f <= std::min(clip->symbol()->frames, MAX_CHILD_FRAMES); ++f)
+                            collect(lib, *clip->symbol(), f, clip->globalMatrix(), 1, out);
             if (!lb->backarray.empty()) order.push_back(lb->backarray.back());
             if (now == "bg1") order.insert(order.end(), lb->bg1array.begin(), lb->bg1array.end());
         }
@@ -68,14 +74,11 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
         std::stable_sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [d, label] : near)
             order.push_back(label);
+        // Scenes share most of their pictures; only new ones count against the budget.
         std::set<std::string> seen{now, ""};
-        int scenes = 0;
         for (auto& label : order)
-            if (scenes < MAX_SCENES && seen.insert(label).second) {
-                scene(lib, sym, label, m, out);
-                ++scenes;
-            }
-        return out;
+            if (seen.insert(label).second) scene(lib, sym, label, m, out);
+        // Then the shell's screens, which a level ends on.
     }
     // The shell's screens, and from the level select screen the first scene of every level.
     Matrix m = shell->globalMatrix();

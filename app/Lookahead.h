@@ -8,11 +8,12 @@
 namespace fd {
 
 // What the player may see next, so that its pictures are rasterised before the first frame
-// asks for them: in a level the way back, the main view's hotspots and the scenes nearest on
-// the timeline; on the level select screen the first scene of every level; on any other screen
-// the shell's other screens. Their pictures come from the library's placements, at the scale
-// they will be drawn. Scene clips lead on in code, so a scene far away on the timeline may still
-// be rasterised on its first visit.
+// asks for them: in a level the way back, the main view's hotspots, then every other scene,
+// nearest on the timeline first (buttons lead on in code); on the level select screen the first
+// scene of every level; on any other screen the shell's other screens. Their pictures come from
+// the library's placements, with clips inside on their first frames, at the scale they will be
+// drawn; the renderer stops at its budget of new pictures, so a level larger than that is
+// covered over a few scene changes.
 class Lookahead {
   public:
     // Asks the renderer for the pictures ahead when the screen or scene changed since the last

@@ -91,8 +91,8 @@ std::string jsonText(const nlohmann::json& v) {
 
 class Runner {
   public:
-    Runner(Game& g, std::string file, std::ostream& out)
-        : game_(g), drv_(g), file_(std::move(file)), out_(out) {}
+    Runner(Game& g, std::string file, std::ostream& out, const ScriptStepHook& after)
+        : game_(g), drv_(g), file_(std::move(file)), out_(out), after_(after) {}
 
     ScriptResult run(const std::vector<ScriptCommand>& cmds) {
         int quitLine = 0;
@@ -113,6 +113,7 @@ class Runner {
             }
             if (!why.empty()) return fail(why);
             if (errorCode_) return {errorCode_, where() + errorText_};
+            if (after_) after_(c);
             if (!quitLine && game_.runtime().services().app &&
                 game_.runtime().services().app->exitRequested())
                 quitLine = c.line;
@@ -355,6 +356,7 @@ class Runner {
     Driver drv_;
     std::string file_;
     std::ostream& out_;
+    const ScriptStepHook& after_;
     int line_ = 0;
     int errorCode_ = 0;
     std::string errorText_;
@@ -556,17 +558,19 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
     return true;
 }
 
-ScriptResult runScript(Game& game, const std::string& text, const std::string& fileName, std::ostream& out) {
+ScriptResult runScript(Game& game, const std::string& text, const std::string& fileName, std::ostream& out,
+                       const ScriptStepHook& after) {
     std::vector<ScriptCommand> cmds;
     std::string error;
     if (!parseScript(text, fileName, cmds, error)) return {2, error};
-    return Runner(game, fileName, out).run(cmds);
+    return Runner(game, fileName, out, after).run(cmds);
 }
 
-ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& out) {
+ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& out,
+                           const ScriptStepHook& after) {
     std::string text, why;
     if (!readScriptFile(path, text, why)) return {2, why};
-    return runScript(game, text, path, out);
+    return runScript(game, text, path, out, after);
 }
 
 bool takeScreenshot(Game& game, const std::string& path, std::string& error) {

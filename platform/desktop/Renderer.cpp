@@ -140,7 +140,8 @@ struct Renderer::Impl {
     struct Raster {
         cairo_surface_t* surface = nullptr;
         size_t bytes = 0;
-        uint64_t lastUse = 0;
+        uint64_t lastUse = 0; // the frame that drew it or the look-ahead that asked for it
+        uint32_t rank = 0;    // 0 drawn; else its place in that look-ahead, nearest first
     };
     using Key = std::tuple<std::string, int, int, long, long>; // path, pixels, box (1/16 units)
     struct TextEntry {
@@ -163,12 +164,19 @@ struct Renderer::Impl {
     struct Job {
         Key key;
         double boxW, boxH;
+        uint64_t asked;
+        uint32_t rank;
+    };
+    struct Done {
+        cairo_surface_t* surface;
+        uint64_t asked;
+        uint32_t rank;
     };
     std::mutex mu;
     std::condition_variable wake, finished;
-    std::deque<Job> queue;                 // waiting for the worker
-    std::set<Key> working;                 // the one being drawn now
-    std::map<Key, cairo_surface_t*> ready; // drawn, not yet in the cache
+    std::deque<Job> queue;     // waiting for the worker
+    std::set<Key> working;     // the one being drawn now
+    std::map<Key, Done> ready; // drawn, not yet in the cache
     std::thread worker;
     bool stopping = false;
     uint64_t prefetched = 0;
@@ -203,17 +211,37 @@ struct Renderer::Impl {
             }
             lk.lock();
             working.erase(job.key);
-            if (out) ready[job.key] = out;
+            if (out) ready[job.key] = Done{out, job.asked, job.rank};
             finished.notify_all();
         }
     }
 
-    void prefetch(const Key& key, double boxW, double boxH) {
+    // A picture asked for ahead that is cached or on its way keeps its place in the cache by
+    // this request; false when it is neither.
+    bool want(const Key& key, uint32_t rank) {
         std::lock_guard<std::mutex> lk(mu);
-        if (rasters.count(key) || ready.count(key) || working.count(key)) return;
+        if (auto it = rasters.find(key); it != rasters.end()) {
+            if (it->second.lastUse < serial || it->second.rank) it->second.rank = rank;
+            it->second.lastUse = serial;
+            return true;
+        }
+        if (auto it = ready.find(key); it != ready.end()) {
+            it->second.asked = serial;
+            it->second.rank = rank;
+            return true;
+        }
         for (auto& j : queue)
-            if (j.key == key) return;
-        queue.push_back({key, boxW, boxH});
+            if (j.key == key) {
+                j.asked = serial;
+                j.rank = rank;
+                return true;
+            }
+        return working.count(key) > 0;
+    }
+
+    void enqueue(const Key& key, double boxW, double boxH, uint32_t rank) {
+        std::lock_guard<std::mutex> lk(mu);
+        queue.push_back({key, boxW, boxH, serial, rank});
         if (!worker.joinable()) worker = std::thread([this] { workerLoop(); });
         wake.notify_one();
     }
@@ -228,14 +256,14 @@ struct Renderer::Impl {
                 queue.end());
             finished.wait(lk, [&] { return !working.count(*need); });
         }
-        for (auto& [key, surface] : ready) {
+        for (auto& [key, done] : ready) {
             if (rasters.count(key)) {
-                cairo_surface_destroy(surface);
+                cairo_surface_destroy(done.surface);
                 continue;
             }
-            size_t b = size_t(cairo_image_surface_get_stride(surface)) *
-                       size_t(cairo_image_surface_get_height(surface));
-            rasters[key] = Raster{surface, b, serial};
+            size_t b = size_t(cairo_image_surface_get_stride(done.surface)) *
+                       size_t(cairo_image_surface_get_height(done.surface));
+            rasters[key] = Raster{done.surface, b, done.asked, done.rank};
             bytes += b;
             ++prefetched;
         }
@@ -260,8 +288,8 @@ struct Renderer::Impl {
         }
         wake.notify_all();
         if (worker.joinable()) worker.join();
-        for (auto& [k, surface] : ready)
-            cairo_surface_destroy(surface);
+        for (auto& [k, done] : ready)
+            cairo_surface_destroy(done.surface);
         ready.clear();
     }
 
@@ -325,12 +353,14 @@ struct Renderer::Impl {
         Key key{path, pw, ph, std::lround(boxW * 16), std::lround(boxH * 16)};
         if (auto it = rasters.find(key); it != rasters.end()) {
             it->second.lastUse = serial;
+            it->second.rank = 0;
             return it->second.surface;
         }
         if (worker.joinable()) {
             adopt(&key);
             if (auto it = rasters.find(key); it != rasters.end()) {
                 it->second.lastUse = serial;
+                it->second.rank = 0;
                 return it->second.surface;
             }
         }
@@ -348,12 +378,16 @@ struct Renderer::Impl {
         return out;
     }
 
+    // Least recently drawn or asked for goes first; of one look-ahead, the farthest.
     void evict() {
+        auto before = [](const Raster& a, const Raster& b) {
+            return a.lastUse != b.lastUse ? a.lastUse < b.lastUse : a.rank > b.rank;
+        };
         while (bytes > budget && rasters.size() > 1) {
             auto oldest = rasters.end();
             for (auto it = rasters.begin(); it != rasters.end(); ++it)
                 if (it->second.lastUse < serial &&
-                    (oldest == rasters.end() || it->second.lastUse < oldest->second.lastUse))
+                    (oldest == rasters.end() || before(it->second, oldest->second)))
                     oldest = it;
             if (oldest == rasters.end()) return; // everything is on screen now
             bytes -= oldest->second.bytes;
@@ -687,21 +721,28 @@ void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& libr
     // Whatever the worker finished since the last frame is taken in first.
     if (im.worker.joinable()) im.adopt();
     const Matrix device{scaleX(), 0, 0, scaleY(), 0, 0};
-    const Rect screen{0, 0, double(width_), double(height_)};
-    size_t planned = 0;
+    // What one look-ahead asks for fits in the cache beside the screen, so that it never
+    // pushes out its own nearer pictures; of those, only new ones count against `budget`.
+    std::set<Impl::Key> asked;
+    size_t planned = 0, wanted = 0;
+    uint32_t rank = 0;
     for (const PictureUse& u : uses) {
         if (u.piece.picture.empty() || u.piece.rect.empty()) continue;
         Matrix m = device * u.matrix;
-        if (!finiteMatrix(m) || !m.mapRect(u.piece.rect).intersects(screen)) continue;
+        if (!finiteMatrix(m)) continue;
         int pw = 0, ph = 0;
         if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
         std::string path = im.resolve(library, u.piece.picture);
         if (path.empty()) continue;
-        planned += size_t(pw) * size_t(ph) * 4;
-        if (planned > std::min(budget, im.budget / 2)) break;
-        im.prefetch(
-            Impl::Key{path, pw, ph, std::lround(u.piece.rect.w * 16), std::lround(u.piece.rect.h * 16)},
-            u.piece.rect.w, u.piece.rect.h);
+        Impl::Key key{path, pw, ph, std::lround(u.piece.rect.w * 16), std::lround(u.piece.rect.h * 16)};
+        if (!asked.insert(key).second) continue;
+        size_t size = size_t(pw) * size_t(ph) * 4;
+        if (wanted + size > im.budget / 4 * 3) break;
+        wanted += size;
+        if (im.want(key, ++rank)) continue;
+        if (planned + size > std::min(budget, im.budget / 2)) break;
+        planned += size;
+        im.enqueue(key, u.piece.rect.w, u.piece.rect.h, rank);
     }
 }
 

@@ -57,7 +57,8 @@ class Renderer {
     void clearCache();
 
     // Pictures that may soon be drawn (the scenes one tap away), each placed by its design
-    // transform: those not yet in the cache are rasterised on a worker thread, which waits
+    // transform, on screen or not yet (things fly and slide in; only their size counts):
+    // those not yet in the cache are rasterised on a worker thread, which waits
     // without cost while there is nothing to do. The next frames take them from there; one
     // that is needed before the worker reached it is drawn at once as usual.
     struct PictureUse {

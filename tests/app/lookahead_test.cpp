@@ -55,3 +55,49 @@ TEST_F(LookaheadTest, TheLevelAndTheScenesOfItsHotspotsAreDrawnFromTheCacheOnThe
         EXPECT_EQ(frame(), 0u);
     }
 }
+
+TEST_F(LookaheadTest, AScenesButtonsLeadToScenesDrawnFromTheCacheToo) {
+    // Level 3's main view has more hotspot scenes than any one look ahead took, and its arrow to
+    // the far wall is a button of its own, not a hotspot.
+    GameOptions o;
+    o.ads = "none";
+    boot(o);
+    wait(10000);
+    tap("play_btn");
+    wait(1000);
+    frame();
+    tap("levl3");
+    wait(2000);
+    ASSERT_EQ(drv->scene(), "bg1");
+    frame();
+    tap("next1");
+    wait(100);
+    ASSERT_EQ(drv->scene(), "zoom3");
+    EXPECT_EQ(frame(), 0u) << "the far wall, one tap from the main view";
+}
+
+TEST_F(LookaheadTest, ATakenItemAndTheCloseUpItOpensAreDrawnFromTheCache) {
+    // Items are made in code and close-ups wait off screen: both are looked ahead too.
+    GameOptions o;
+    o.ads = "none";
+    boot(o);
+    wait(10000);
+    tap("play_btn");
+    wait(1000);
+    frame();
+    tap("nextlevel");
+    wait(1100);
+    tap("levl2");
+    wait(2000);
+    frame();
+    tap("hit3");
+    wait(100);
+    frame();
+    tap("thing6"); // the velvet pouch
+    wait(100);
+    EXPECT_EQ(frame(), 0u) << "the pouch in the inventory";
+    tap("storagedevice.stobj6");
+    wait(800);
+    ASSERT_TRUE(drv->find("panel6")->shownOnStage());
+    EXPECT_EQ(frame(), 0u) << "the pouch's close-up";
+}

@@ -19,12 +19,9 @@ using namespace fd;
 
 namespace {
 
-// Levels 1 to 4 completed: 1450 seconds in all.
-const nlohmann::json FOUR_LEVELS_DONE = {
-    {"selectCnt", 5},      {"gameScore1", 20000}, {"timeCount1", 250},
-    {"gameScore2", 16666}, {"timeCount2", 300},   {"gameScore3", 12500},
-    {"timeCount3", 400},   {"gameScore4", 10000}, {"timeCount4", 500},
-};
+// Levels 1 to 4 completed: 1450 seconds in all (the store the level's walkthroughs start from).
+const nlohmann::json FOUR_LEVELS_DONE =
+    nlohmann::json::parse(std::ifstream(std::string(FD_TEST_DIR) + "/walkthroughs/level5.store.json"));
 
 void seed(const std::string& dir) {
     auto st = openFileStore(dir, "Keydra");

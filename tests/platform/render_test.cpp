@@ -580,11 +580,11 @@ TEST_F(RenderTest, PicturesAskedForAheadAreRasterisedOnTheWorkerAndDrawnFromTheC
     std::vector<Renderer::PictureUse> ahead = {
         {night->items[0].art, Matrix{}},
         {key->items[0].art, Matrix::fromTransform(600, 300, 1.5, 1.5, 0)},
-        {key->items[0].art, Matrix::fromTransform(5000, 300, 1, 1, 0)}, // off screen: not drawn, not asked
+        {key->items[0].art, Matrix::fromTransform(5000, 300, 1, 1, 0)}, // off screen yet: things slide in
     };
     r.prefetch(ahead, rt.library());
     r.waitForPrefetch();
-    EXPECT_EQ(r.prefetched(), 2u);
+    EXPECT_EQ(r.prefetched(), 3u);
     EXPECT_EQ(r.rasterisations(), 0u);
 
     put("Night");
@@ -605,6 +605,13 @@ TEST_F(RenderTest, PicturesAskedForAheadAreRasterisedOnTheWorkerAndDrawnFromTheC
     // Asked again, nothing is drawn twice.
     r.prefetch(ahead, rt.library());
     r.waitForPrefetch();
-    EXPECT_EQ(r.prefetched(), 2u);
+    EXPECT_EQ(r.prefetched(), 3u);
     EXPECT_FALSE(r.prefetching());
+
+    // The budget counts new pictures only: with the night cached, a budget of one screenful
+    // still takes a key at a new size behind it.
+    ahead.push_back({key->items[0].art, Matrix::fromTransform(600, 300, 2, 2, 0)});
+    r.prefetch(ahead, rt.library(), size_t(r.width()) * size_t(r.height()) * 4);
+    r.waitForPrefetch();
+    EXPECT_EQ(r.prefetched(), 4u);
 }
