@@ -17,19 +17,18 @@ class LookaheadTest : public GameTest {
         r.waitForPrefetch();
         return r.rasterisations() - before;
     }
+    // What the level select screen's first frame drew.
+    uint64_t toLevelSelect() {
+        bootToLevelSelect();
+        EXPECT_EQ(drv->screen(), "levelpage");
+        return frame();
+    }
     Renderer r;
     Lookahead ahead;
 };
 
 TEST_F(LookaheadTest, TheLevelAndTheScenesOfItsHotspotsAreDrawnFromTheCacheOnTheirFirstVisit) {
-    GameOptions o;
-    o.ads = "none";
-    boot(o);
-    wait(10000); // the loading screen
-    tap("play_btn");
-    wait(1000);
-    ASSERT_EQ(drv->screen(), "levelpage");
-    EXPECT_GT(frame(), 0u) << "the level select screen itself was never drawn before";
+    EXPECT_GT(toLevelSelect(), 0u) << "the level select screen itself was never drawn before";
 
     tap("nextlevel"); // the strip opens on levels 3 and 4
     wait(1100);
@@ -59,13 +58,7 @@ TEST_F(LookaheadTest, TheLevelAndTheScenesOfItsHotspotsAreDrawnFromTheCacheOnThe
 TEST_F(LookaheadTest, AScenesButtonsLeadToScenesDrawnFromTheCacheToo) {
     // Level 3's main view has more hotspot scenes than any one look ahead took, and its arrow to
     // the far wall is a button of its own, not a hotspot.
-    GameOptions o;
-    o.ads = "none";
-    boot(o);
-    wait(10000);
-    tap("play_btn");
-    wait(1000);
-    frame();
+    toLevelSelect();
     tap("levl3");
     wait(2000);
     ASSERT_EQ(drv->scene(), "bg1");
@@ -78,13 +71,7 @@ TEST_F(LookaheadTest, AScenesButtonsLeadToScenesDrawnFromTheCacheToo) {
 
 TEST_F(LookaheadTest, ATakenItemAndTheCloseUpItOpensAreDrawnFromTheCache) {
     // Items are made in code and close-ups wait off screen: both are looked ahead too.
-    GameOptions o;
-    o.ads = "none";
-    boot(o);
-    wait(10000);
-    tap("play_btn");
-    wait(1000);
-    frame();
+    toLevelSelect();
     tap("nextlevel");
     wait(1100);
     tap("levl2");

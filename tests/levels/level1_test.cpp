@@ -23,12 +23,7 @@ class Level1Test : public GameTest {
     using GameTest::tap;
     using GameTest::wait;
     void SetUp() override {
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
+        bootToLevelSelect();
         tap("nextlevel"); // level 1 is on the first page of the strip
         wait(1100);
         tap("levl1");

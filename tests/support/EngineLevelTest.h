@@ -12,12 +12,7 @@ template <class Level> class EngineLevelTest : public GameTest {
     // Boots with no ads and enters level n: `arrow` is the level strip's arrow to tap first
     // (the strip opens on levels 3 and 4), empty when the level's door is on the opening page.
     void enter(int n, const std::string& arrow = {}) {
-        fd::GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000); // the loading screen
-        tap("play_btn");
-        wait(1000);
+        bootToLevelSelect();
         if (!arrow.empty()) {
             tap(arrow);
             wait(1100);

@@ -40,6 +40,15 @@ class GameTest : public ::testing::Test {
         ASSERT_EQ(err, "") << "tap " << path;
     }
     void wait(double ms) { drv->wait(ms); }
+    // Boots with no ads (an interstitial would cover the scenes) and taps through the title.
+    void bootToLevelSelect() {
+        fd::GameOptions opt;
+        opt.ads = "none";
+        boot(opt);
+        wait(10000); // the loading screen
+        tap("play_btn");
+        wait(1000);
+    }
     fd::Services& services() { return game->runtime().services(); }
     fd::RecordingSound& sound() { return static_cast<fd::RecordingSound&>(*services().sound); }
 
