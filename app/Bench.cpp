@@ -300,7 +300,9 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
                 scripts.push_back({n, e.path()});
         }
         std::sort(scripts.begin(), scripts.end());
-        for (auto& [n, script] : scripts) {
+        for (auto& entry : scripts) {
+            const int n = entry.first;
+            const fs::path& script = entry.second; // captured below: no structured binding
             GameOptions wo = options;
             wo.ads = "none"; // as the walkthrough tests play them: no interstitial over the scene
             // Each run on a store of its own, from levelN.store.json beside the script when the
