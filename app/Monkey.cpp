@@ -1,6 +1,7 @@
 #include "app/Monkey.h"
 #include "app/Driver.h"
 #include "engine/LevelBase.h"
+#include "levels/level1/level1.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/Mainclass.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -278,19 +280,36 @@ class Monkey {
 
         // A blocker shown with nothing holding it locks the player out for good. Before its play
         // starts a level is covered as its library places it; its start shows what holds.
-        if (auto* lv = dynamic_cast<LevelBase*>(game_->level().get());
+        struct Cover {
+            std::string name; // its path for the script
+            DisplayObject::Ptr obj;
+            bool held;
+        };
+        std::vector<Cover> covers;
+        auto* shell = game_->shell();
+        DisplayObject::Ptr ophide = shell ? shell->ophide() : nullptr;
+        auto level = game_->level();
+        if (auto* lv = dynamic_cast<LevelBase*>(level.get());
             lv && lv->onStage() && drv_->flag("gamestart") == std::optional<std::string>("true")) {
-            struct Cover {
-                const char* name;
-                DisplayObject::Ptr obj;
-                Blocker& blocker;
-            } covers[] = {{"panel_stop_mc", lv->getChildByName("panel_stop_mc"), lv->panelStop()},
-                          {"ophide", game_->shell() ? game_->shell()->ophide() : nullptr, lv->opHide()}};
-            for (auto& c : covers)
-                if (c.obj && c.obj->shownOnStage() && !c.blocker.held())
-                    return fail(std::string(c.name) + " is shown with nothing holding it, after: " + line,
-                                std::string("expect hidden ") + c.name + "\n");
+            covers.push_back({"panel_stop_mc", lv->getChildByName("panel_stop_mc"), lv->panelStop().held()});
+            covers.push_back({"ophide", ophide, lv->opHide().held()});
         }
+        // Level 1's covers stand behind its open close-ups; the pick-up's own cover lasts no
+        // longer than the pick-up.
+        if (auto* l1 = dynamic_cast<level1*>(level.get()); l1 && l1->onStage() && l1->gameStart) {
+            bool stop = l1->closeUpOpen(5) || l1->closeUpOpen(8), bh = l1->closeUpOpen(11);
+            covers.push_back({"panelStop_mc", l1->getChildByName("panelStop_mc"), stop});
+            covers.push_back({"bh_mc", l1->getChildByName("bh_mc"), bh});
+            covers.push_back({"stopAction_mc", l1->getChildByName("stopAction_mc"), false});
+            covers.push_back({"ophide", ophide, stop || bh});
+        }
+        // The options cover stands while the options panel is open, on any screen.
+        if (auto* main = dynamic_cast<Mainclass*>(shell))
+            covers.push_back({"stopPanel", main->getChildByName("stopPanel"), main->optionsOpen});
+        for (auto& c : covers)
+            if (c.obj && c.obj->shownOnStage() && !c.held)
+                return fail(c.name + " is shown with nothing holding it, after: " + line,
+                            "expect hidden " + c.name + "\n");
 
         // What the game saved reads back whole.
         std::string warned;
