@@ -11,11 +11,10 @@ namespace fd {
 //
 // After every input it checks that the game did not fail or hang, that a level's time counts
 // only on the game screen, that no blocker of the running level (level 1's covers too) nor the
-// options cover shows with nothing holding it,
-// and that the store reads back. Before each input the play so far is written to `scriptPath`
-// in the script language, so that a failure, a hang or a sanitizer's report replays with
-// `fivedoors --headless --script FILE`; a failed check ends the script with the expectation
-// that shows it.
+// options cover shows with nothing holding it, and that the store reads back. Before each
+// input the play so far is written to `scriptPath` in the script language, so that a failure,
+// a hang or a sanitizer's report replays with `fivedoors --headless --script FILE`; a failed
+// check ends the script with the expectation that shows it.
 struct MonkeyOptions {
     uint64_t seed = 1;
     long inputs = 1000;
