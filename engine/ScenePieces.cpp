@@ -52,6 +52,16 @@ void OneTap::created() {
     });
 }
 
+void TapThenUse::created() {
+    addFrameScript(1, [this] {
+        stop();
+        button(button_, [this] { gotoAndStop(2); });
+    });
+    state(2, [this] { target(target_); });
+    addFrameScript(3, [this] { animate(last_); });
+    state(last_, [this] { pickup(thing_); });
+}
+
 void Revealer::created() {
     addFrameScript(1, [this] {
         stop();

@@ -80,6 +80,20 @@ class OneTap : public Content {
     std::string button_, thing_;
 };
 
+// A close-up content opened by a tap on its button (frame 2), where an item used on `target`
+// plays frames 3 to `last`, which offers `thing`.
+class TapThenUse : public Content {
+  public:
+    TapThenUse(int item, std::string button, std::string target, int last, std::string thing)
+        : Content(item), button_(std::move(button)), target_(std::move(target)), thing_(std::move(thing)),
+          last_(last) {}
+    void created() override;
+
+  private:
+    std::string button_, target_, thing_;
+    int last_;
+};
+
 // A target whose timed animation (from frame 2) runs to a last frame that offers its things
 // as pick-ups and then calls reveal(). Frame 1 restores the last frame once use<target> is
 // set. A copy is the second view of the same object: no target and no animation of its own.

@@ -283,21 +283,6 @@ class Objj2 : public Content {
     }
 };
 
-// The book: its clasp opens with a tap; the ruby heart (19) in its hollow gives the key (12).
-class Objj3 : public Content {
-  public:
-    Objj3() : Content(3) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button("zs12", [this] { gotoAndStop(2); });
-        });
-        state(2, [this] { target("hitstobj13"); });
-        addFrameScript(3, [this] { animate(7); });
-        state(7, [this] { pickup("thing12"); });
-    }
-};
-
 // The reliquary: key (28), feather (26), bone (27) and a moonstone open it on the candle (13).
 class Objj5 : public Content {
   public:
@@ -359,7 +344,9 @@ const bool registered = [] {
         registerAs(p, [] { return std::make_shared<Panel>(Panel::Options{.pickups = true}); });
     registerAs<Objj1>("level2_objj1");
     registerAs<Objj2>("level2_objj2");
-    registerAs<Objj3>("level2_objj3");
+    // The book: its clasp opens with a tap; the ruby heart (19) in its hollow gives the key (12).
+    registerAs("level2_objj3",
+               [] { return std::make_shared<TapThenUse>(3, "zs12", "hitstobj13", 7, "thing12"); });
     registerAs<Objj5>("level2_objj5");
     registerAs<Objj7>("level2_objj7");
     // The porcelain doll: a tap opens her chest on the ruby heart (19).

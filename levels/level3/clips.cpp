@@ -369,21 +369,6 @@ class Objj2 : public Content {
     }
 };
 
-// The little chest: the lid lifts by hand; the brass key opens the inner box on the clock key.
-class Objj3 : public Content {
-  public:
-    Objj3() : Content(3) {}
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            button("zs13", [this] { gotoAndStop(2); });
-        });
-        state(2, [this] { target("hitstobj14"); });
-        addFrameScript(3, [this] { animate(5); });
-        state(5, [this] { pickup("thing16"); });
-    }
-};
-
 const bool registered = [] {
     registerAs<Place1>("level3_place1");
     // The black cat on the shelf: the bell wakes it, it leaves, and the oil lamp it lay around
@@ -443,7 +428,9 @@ const bool registered = [] {
         registerAs<Panel>(p);
     registerAs<Objj1>("level3_objj1");
     registerAs<Objj2>("level3_objj2");
-    registerAs<Objj3>("level3_objj3");
+    // The little chest: the lid lifts by hand; the brass key opens the inner box on the clock key.
+    Library::registerClass(
+        "level3_objj3", [] { return std::make_shared<TapThenUse>(3, "zs13", "hitstobj14", 5, "thing16"); });
     // The containers opened by one tap on what they hold: the pouch, the long case, the oil lamp.
     Library::registerClass("level3_objj4", [] { return std::make_shared<OneTap>(4, "zs2", "thing18"); });
     Library::registerClass("level3_objj5", [] { return std::make_shared<OneTap>(5, "zs3", "thing19"); });
