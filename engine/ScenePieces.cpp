@@ -52,6 +52,18 @@ void OneTap::created() {
     });
 }
 
+void Opened::created() {
+    addFrameScript(1, [this] {
+        stop();
+        restore({{flag_, 2}});
+    });
+    addFrameScript(2, [this] {
+        stop();
+        for (auto& t : things_)
+            pickup(t);
+    });
+}
+
 void TapThenUse::created() {
     addFrameScript(1, [this] {
         stop();

@@ -80,6 +80,18 @@ class OneTap : public Content {
     std::string button_, thing_;
 };
 
+// A clip that stands open (frame 2) once `flag` is set, offering its things as pick-ups.
+class Opened : public SceneClip {
+  public:
+    Opened(std::string flag, std::vector<std::string> things)
+        : flag_(std::move(flag)), things_(std::move(things)) {}
+    void created() override;
+
+  private:
+    std::string flag_;
+    std::vector<std::string> things_;
+};
+
 // A close-up content opened by a tap on its button (frame 2), where an item used on `target`
 // plays frames 3 to `last`, which offers `thing`.
 class TapThenUse : public Content {

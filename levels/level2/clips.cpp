@@ -171,20 +171,6 @@ class ThreeTap : public SceneClip {
     }
 };
 
-// The rocking chair: the doll (item 29) sits in it once the spirits are free.
-class Holder : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            restore({{"use8", 2}});
-        });
-        addFrameScript(2, [this] {
-            stop();
-            pickup("thing29");
-        });
-    }
-};
-
 // A ghost room's clip: the candle waits on the circle (frame 3) until its flame is tapped,
 // then the ghost (gh) appears (frame 4).
 class Ghost : public SceneClip {
@@ -331,7 +317,9 @@ const bool registered = [] {
     registerAs("level2_place9", [] { return std::make_shared<Place9>(false); });
     registerAs("level2_view9", [] { return std::make_shared<Place9>(true); });
     registerAs<ThreeTap>("level2_threetap");
-    registerAs<Holder>("level2_holder");
+    // The rocking chair: the doll (item 29) sits in it once the spirits are free.
+    registerAs("level2_holder",
+               [] { return std::make_shared<Opened>("use8", std::vector<std::string>{"thing29"}); });
     for (const char* g : {"level2_ghost1", "level2_ghost2", "level2_ghost3", "level2_ghost4"})
         registerAs<Ghost>(g);
     for (const char* g : {"level2_gh1", "level2_gh2", "level2_gh3", "level2_gh4"})

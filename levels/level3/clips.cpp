@@ -215,21 +215,6 @@ class Puzzle1 : public SceneClip {
     }
 };
 
-// The little safe: open, it holds the ruby and the moon medallion.
-class Puzzle2 : public SceneClip {
-    void created() override {
-        addFrameScript(1, [this] {
-            stop();
-            restore({{"open2", 2}});
-        });
-        addFrameScript(2, [this] {
-            stop();
-            pickup("thing11");
-            pickup("thing8");
-        });
-    }
-};
-
 // The crystal ball on its stand: three buttons call up three visions, a fourth closes them.
 class ThreeView : public SceneClip {
     void created() override {
@@ -388,7 +373,10 @@ const bool registered = [] {
     registerAs<Place18>("level3_place18");
     registerAs<Gate>("level3_gate");
     registerAs<Puzzle1>("level3_puzzle1");
-    registerAs<Puzzle2>("level3_puzzle2");
+    // The little safe: open, it holds the ruby and the moon medallion.
+    Library::registerClass("level3_puzzle2", [] {
+        return std::make_shared<Opened>("open2", std::vector<std::string>{"thing11", "thing8"});
+    });
     // The cabinet's lock: the painted dials of the two pictures, read by candlelight.
     Library::registerClass("level3_puz1", [] {
         return std::make_shared<DialPuzzle>(
