@@ -28,7 +28,8 @@ Options:
   --assets DIR         load the game's assets from DIR instead of the built-in folder
   --shell CLASS        start the clip CLASS of the library instead of Mainclass (test assets)
   --bench              print the cost of drawing every screen and scene, start-up time,
-                       walkthrough speed, peak memory and sizes, then exit
+                       walkthrough speed and worst frame as played, peak memory and sizes,
+                       then exit
   --bench-json FILE    with --bench: write the same figures to FILE as JSON
   --monkey INPUTS      play INPUTS random taps, drags, back keys and waits headless from a
                        fresh store, checking the game after each; exit 1 with a replay script

@@ -1,6 +1,7 @@
 // The game in a web page. With `--script FILE` (the page's ?script= address) it plays the script
 // headless on the virtual clock first, reports the result to the page, and then shows where the
-// script ended on the page's clock.
+// script ended on the page's clock; `--store-seed FILE` (?store=) gives the script's store the
+// stored values of a JSON object first, as a walkthrough that needs earlier progress expects.
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/Library.h"
@@ -9,10 +10,13 @@
 #include "platform/web/CanvasRenderer.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageLoop.h"
+#include "platform/web/PageServices.h"
 
 #include <emscripten.h>
 #include <exception>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -23,14 +27,32 @@ std::unique_ptr<fd::Game> g_game;
 // Scripted runs keep their store apart from the player's.
 const char* const SCRIPT_STORE = "fivedoors-script/";
 
-int runScripted(fd::GameOptions o, const std::string& file) {
+// The stored values of a JSON object written into the script's store; false with `why`.
+bool seedStore(const std::string& file, std::string& why) {
+    std::ifstream in(file);
+    nlohmann::json seed = nlohmann::json::parse(in, nullptr, false);
+    if (!seed.is_object()) {
+        why = file + ": not a JSON object of stored values";
+        return false;
+    }
+    fd::LocalStore st(SCRIPT_STORE, "Keydra");
+    for (auto& [k, v] : seed.items())
+        st.set(k, v);
+    if (st.flush()) return true;
+    why = file + ": the script's store cannot be written";
+    return false;
+}
+
+int runScripted(fd::GameOptions o, const std::string& file, const std::string& seed) {
     o.headless = true;
     o.storeDir = SCRIPT_STORE;
     fd_store_remove((std::string(SCRIPT_STORE) + "Keydra").c_str()); // from a fresh start
     std::string text, why;
     std::ostringstream out;
     fd::ScriptResult r;
-    if (!fd::readScriptFile(file, text, why)) {
+    if (!seed.empty() && !seedStore(seed, why)) {
+        r = {2, why};
+    } else if (!fd::readScriptFile(file, text, why)) {
         r = {2, why};
     } else {
         try {
@@ -52,13 +74,14 @@ int runScripted(fd::GameOptions o, const std::string& file) {
 int main(int argc, char** argv) {
     fd::GameOptions o;
     o.assetDir = "/assets";
-    std::string script;
+    std::string script, seed;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
         if (k == "--script") script = v;
+        if (k == "--store-seed") seed = v;
         if (k == "--ads" && (v == "none" || v == "house")) o.ads = v;
     }
-    if (!script.empty()) return runScripted(o, script);
+    if (!script.empty()) return runScripted(o, script, seed);
     o.headless = false;
     try {
         g_game = std::make_unique<fd::Game>(o);

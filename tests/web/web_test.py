@@ -5,7 +5,7 @@ The desktop program plays the same taps headless first: it prints where each tap
 the reference screenshots. The page then gets the same taps as touch events at a phone-sized
 viewport and at 1280x768; each screen must look like the desktop's (mean pixel difference below
 MAX_MEAN_DIFF). The page's store must survive a reload (made offline, from the service worker's
-cache), and the level 2 walkthrough must win inside the page on the virtual clock.
+cache), and every walkthrough must play to its end inside the page on the virtual clock.
 
 Usage: web_test.py SITE_DIR DESKTOP_BUILD_DIR SOURCE_DIR [OUT_DIR]
 Exits 77 (skipped) when the site has not been built (`make web`)."""
@@ -218,19 +218,27 @@ def main():
             finally:
                 chrome.close()
 
-        # The walkthrough inside the page, on the virtual clock.
-        chrome = Chromium()
-        try:
-            chrome.viewport(1280, 768, touch=True)
-            t0 = time.time()
-            chrome.navigate(server.url + '?nosw&ads=none&script=/walkthroughs/level2.txt')
-            result = chrome.wait_for('window.fdScriptResult', 240000)
-            check(result.get('code') == 0, 'the level 2 walkthrough wins inside the page (%s, %.1f s)' % (
-                result.get('message') or 'passed', time.time() - t0))
-            screen = chrome.evaluate('document.getElementById("status").textContent')
-            check(screen == 'script passed', 'the page says the script passed')
-        finally:
-            chrome.close()
+        # Every walkthrough inside the page, on the virtual clock; level 5's from the store of
+        # four levels done that lies beside them.
+        walks = sorted(f for f in os.listdir(os.path.join(src, 'tests', 'walkthroughs')) if f.endswith('.txt'))
+        check(len(walks) >= 6, 'the walkthroughs are found (%s)' % walks)
+        for walk in walks:
+            seed = walk.split('-')[0].split('.')[0] + '.store.json'
+            query = '?nosw&ads=none&script=/walkthroughs/' + walk
+            if os.path.exists(os.path.join(src, 'tests', 'walkthroughs', seed)):
+                query += '&store=/walkthroughs/' + seed
+            chrome = Chromium()
+            try:
+                chrome.viewport(1280, 768, touch=True)
+                t0 = time.time()
+                chrome.navigate(server.url + query)
+                result = chrome.wait_for('window.fdScriptResult', 240000)
+                check(result.get('code') == 0, '%s plays to its end inside the page (%s, %.1f s)' % (
+                    walk, result.get('message') or 'passed', time.time() - t0))
+                screen = chrome.evaluate('document.getElementById("status").textContent')
+                check(screen == 'script passed', '%s: the page says the script passed' % walk)
+            finally:
+                chrome.close()
     finally:
         server.close()
         if not keep:
