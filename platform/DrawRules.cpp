@@ -1,4 +1,6 @@
 #include "platform/DrawRules.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
 #include "platform/TextField.h"
 
 #include <algorithm>
@@ -34,6 +36,50 @@ void boxBlur(std::vector<float>& a, int W, int H, int r, bool horizontal, float 
 }
 
 } // namespace
+
+IntRect outward(const Rect& r, double margin, const IntRect& limit) {
+    double l = std::floor(r.x - margin), t = std::floor(r.y - margin);
+    double rr = std::ceil(r.x + r.w + margin), b = std::ceil(r.y + r.h + margin);
+    l = std::max(l, double(limit.x));
+    t = std::max(t, double(limit.y));
+    rr = std::min(rr, double(limit.x + limit.w));
+    b = std::min(b, double(limit.y + limit.h));
+    if (rr <= l || b <= t) return {};
+    return {int(l), int(t), int(rr - l), int(b - t)};
+}
+
+bool rasterSize(const Matrix& m, const ArtPiece& p, double baseX, double baseY, int& pw, int& ph) {
+    double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
+    double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
+    double fw = p.rect.w * qx, fh = p.rect.h * qy;
+    if (!(fw >= 0.5 && fh >= 0.5)) return false;
+    double shrink = 1;
+    if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
+    if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
+    pw = std::max(1, int(std::lround(fw * shrink)));
+    ph = std::max(1, int(std::lround(fh * shrink)));
+    return true;
+}
+
+const std::string& PictureFiles::resolve(const Library& lib, const std::string& picture) {
+    std::string k = lib.artDirectory() + "\n" + picture;
+    auto it = paths_.find(k);
+    if (it == paths_.end()) it = paths_.emplace(k, lib.picturePath(picture)).first;
+    return it->second;
+}
+
+const std::string& PictureFiles::resolveForDrawing(const Library& lib, const std::string& picture) {
+    const std::string& path = resolve(lib, picture);
+    if (path.empty())
+        reportOnce("missing:" + picture, "picture '" + picture + "' not found (no " + picture +
+                                             ".png or .svg in " +
+                                             (lib.artDirectory().empty() ? "." : lib.artDirectory()) + ")");
+    return path;
+}
+
+void PictureFiles::reportOnce(const std::string& key, const std::string& message) {
+    if (reported_.insert(key).second) logError(message);
+}
 
 double rasterScaleStep(double v) {
     if (v <= 0) return v;

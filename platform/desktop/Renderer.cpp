@@ -24,9 +24,6 @@ namespace fd {
 
 namespace {
 
-constexpr int MAX_RASTER_SIDE = 8192;
-constexpr double MAX_RASTER_PIXELS = 32.0 * 1024 * 1024;
-
 Matrix toMatrix(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t c;
@@ -41,22 +38,6 @@ Matrix ctmOf(cairo_t* cr) {
 void setColour(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
                           alpha);
-}
-
-struct IntRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-};
-
-IntRect outward(const Rect& r, double margin, const IntRect& limit) {
-    double l = std::floor(r.x - margin), t = std::floor(r.y - margin);
-    double rr = std::ceil(r.x + r.w + margin), b = std::ceil(r.y + r.h + margin);
-    l = std::max(l, double(limit.x));
-    t = std::max(t, double(limit.y));
-    rr = std::min(rr, double(limit.x + limit.w));
-    b = std::min(b, double(limit.y + limit.h));
-    if (rr <= l || b <= t) return {};
-    return {int(l), int(t), int(rr - l), int(b - t)};
 }
 
 // The device area a drawing may reach: the clip, or the target surface.
@@ -114,21 +95,6 @@ bool isSvg(const std::string& path) {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
 }
 
-// The raster size of a picture piece under a device transform, as drawing makes it; false when
-// it shows nothing.
-bool rasterSize(const Matrix& m, const ArtPiece& p, double baseX, double baseY, int& pw, int& ph) {
-    double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
-    double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
-    double fw = p.rect.w * qx, fh = p.rect.h * qy;
-    if (!(fw >= 0.5 && fh >= 0.5)) return false;
-    double shrink = 1;
-    if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
-    if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
-    pw = std::max(1, int(std::lround(fw * shrink)));
-    ph = std::max(1, int(std::lround(fh * shrink)));
-    return true;
-}
-
 } // namespace
 
 struct Renderer::Impl {
@@ -144,17 +110,11 @@ struct Renderer::Impl {
         uint32_t rank = 0;    // 0 drawn; else its place in that look-ahead, nearest first
     };
     using Key = std::tuple<std::string, int, int, long, long>; // path, pixels, box (1/16 units)
-    struct TextEntry {
-        TextBox box;
-        FittedText fitted;
-        uint64_t lastUse = 0;
-    };
 
-    std::map<std::string, std::string> paths;         // artDir/picture -> file, or empty
-    std::map<std::string, Source> sources;            // file -> parsed picture
-    std::map<Key, Raster> rasters;                    // file at a size -> pixels
-    std::unordered_map<const void*, TextEntry> texts; // node -> laid-out text
-    std::set<std::string> reported;
+    PictureFiles files;
+    std::map<std::string, Source> sources; // file -> parsed picture
+    std::map<Key, Raster> rasters;         // file at a size -> pixels
+    TextCache<FittedText> texts;
     size_t bytes = 0, budget = size_t(256) * 1024 * 1024;
     uint64_t rasterisations = 0, serial = 0;
     double baseX = 1, baseY = 1;
@@ -310,17 +270,6 @@ struct Renderer::Impl {
         bytes = 0;
     }
 
-    void reportOnce(const std::string& key, const std::string& msg) {
-        if (reported.insert(key).second) logError(msg);
-    }
-
-    std::string resolve(const Library& lib, const std::string& picture) {
-        std::string k = lib.artDirectory() + "\n" + picture;
-        auto it = paths.find(k);
-        if (it == paths.end()) it = paths.emplace(k, lib.picturePath(picture)).first;
-        return it->second;
-    }
-
     Source& source(const std::string& path) {
         auto it = sources.find(path);
         if (it != sources.end()) return it->second;
@@ -330,16 +279,16 @@ struct Renderer::Impl {
             GError* err = nullptr;
             s.svg = rsvg_handle_new_from_file(path.c_str(), &err);
             if (!s.svg) {
-                reportOnce(path,
-                           "picture " + path + " cannot be read: " + (err ? err->message : "unknown error"));
+                files.reportOnce(path, "picture " + path +
+                                           " cannot be read: " + (err ? err->message : "unknown error"));
                 if (err) g_error_free(err);
                 s.failed = true;
             }
         } else {
             s.png = cairo_image_surface_create_from_png(path.c_str());
             if (cairo_surface_status(s.png) != CAIRO_STATUS_SUCCESS) {
-                reportOnce(path, "picture " + path + " cannot be read: " +
-                                     cairo_status_to_string(cairo_surface_status(s.png)));
+                files.reportOnce(path, "picture " + path + " cannot be read: " +
+                                           cairo_status_to_string(cairo_surface_status(s.png)));
                 cairo_surface_destroy(s.png);
                 s.png = nullptr;
                 s.failed = true;
@@ -368,7 +317,7 @@ struct Renderer::Impl {
         if (src.failed) return nullptr;
         std::string error;
         cairo_surface_t* out = rasteriseInto(src.svg, src.png, pw, ph, boxW, boxH, error);
-        if (!error.empty()) reportOnce(path + "#render", "picture " + path + " " + error);
+        if (!error.empty()) files.reportOnce(path + "#render", "picture " + path + " " + error);
         if (!out) return nullptr;
         ++rasterisations;
         size_t b = size_t(cairo_image_surface_get_stride(out)) * size_t(ph);
@@ -397,21 +346,7 @@ struct Renderer::Impl {
     }
 
     const FittedText& text(const void* node, TextBox box) {
-        auto it = texts.find(node);
-        if (it == texts.end() || !(it->second.box == box)) {
-            FittedText f = fitText(box);
-            it = texts.insert_or_assign(node, TextEntry{std::move(box), std::move(f), serial}).first;
-        }
-        it->second.lastUse = serial;
-        return it->second.fitted;
-    }
-
-    void sweepTexts() {
-        for (auto it = texts.begin(); it != texts.end();)
-            if (it->second.lastUse != serial)
-                it = texts.erase(it);
-            else
-                ++it;
+        return texts.get(node, std::move(box), serial, [](const TextBox& b) { return fitText(b); });
     }
 
     // --- drawing
@@ -562,13 +497,8 @@ struct Renderer::Impl {
     }
 
     void drawPicture(cairo_t* cr, const ArtPiece& p, const Library& lib, double alpha) {
-        std::string path = resolve(lib, p.picture);
-        if (path.empty()) {
-            reportOnce("missing:" + p.picture,
-                       "picture '" + p.picture + "' not found (no " + p.picture + ".png or .svg in " +
-                           (lib.artDirectory().empty() ? "." : lib.artDirectory()) + ")");
-            return;
-        }
+        const std::string& path = files.resolveForDrawing(lib, p.picture);
+        if (path.empty()) return;
         Matrix m = ctmOf(cr);
         // Pieces outside the visible area are neither rasterised nor drawn.
         Rect dev = m.mapRect(p.rect);
@@ -686,7 +616,7 @@ void Renderer::draw(Stage& stage, const Library& library) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         sizeChanged_ = true;
     }
-    im.sweepTexts();
+    im.texts.sweep(im.serial);
     im.evict();
 }
 
@@ -732,7 +662,7 @@ void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& libr
         if (!finiteMatrix(m)) continue;
         int pw = 0, ph = 0;
         if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
-        std::string path = im.resolve(library, u.piece.picture);
+        std::string path = im.files.resolve(library, u.piece.picture);
         if (path.empty()) continue;
         Impl::Key key{path, pw, ph, std::lround(u.piece.rect.w * 16), std::lround(u.piece.rect.h * 16)};
         if (!asked.insert(key).second) continue;

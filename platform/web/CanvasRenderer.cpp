@@ -19,70 +19,20 @@ namespace fd {
 
 namespace {
 
-constexpr int MAX_RASTER_SIDE = 8192;
-constexpr double MAX_RASTER_PIXELS = 32.0 * 1024 * 1024;
-
-struct IntRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-};
-
-IntRect outward(const Rect& r, double margin, const IntRect& limit) {
-    double l = std::floor(r.x - margin), t = std::floor(r.y - margin);
-    double rr = std::ceil(r.x + r.w + margin), b = std::ceil(r.y + r.h + margin);
-    l = std::max(l, double(limit.x));
-    t = std::max(t, double(limit.y));
-    rr = std::min(rr, double(limit.x + limit.w));
-    b = std::min(b, double(limit.y + limit.h));
-    if (rr <= l || b <= t) return {};
-    return {int(l), int(t), int(rr - l), int(b - t)};
-}
-
 int alignCode(const std::string& a) { return a == "center" ? 1 : a == "right" ? 2 : 0; }
 
 } // namespace
 
 struct CanvasRenderer::Impl {
-    struct TextEntry {
-        TextBox box;
-        CanvasFit fit;
-        uint64_t lastUse = 0;
-    };
-    std::map<std::string, std::string> paths; // artDir/picture -> file, or empty
-    std::unordered_map<const void*, TextEntry> texts;
-    std::set<std::string> reported;
+    PictureFiles files;
+    TextCache<CanvasFit> texts;
     uint64_t serial = 0;
     double baseX = 1, baseY = 1;
     IntRect limit;        // the device area drawing may reach: the canvas, or the layer drawn into
     bool pending = false; // a picture was still loading
 
-    void reportOnce(const std::string& key, const std::string& msg) {
-        if (reported.insert(key).second) logError(msg);
-    }
-
-    std::string resolve(const Library& lib, const std::string& picture) {
-        std::string k = lib.artDirectory() + "\n" + picture;
-        auto it = paths.find(k);
-        if (it == paths.end()) it = paths.emplace(k, lib.picturePath(picture)).first;
-        return it->second;
-    }
-
     const CanvasFit& text(const void* node, TextBox box) {
-        auto it = texts.find(node);
-        if (it == texts.end() || !(it->second.box == box)) {
-            CanvasFit f = fitCanvasText(box);
-            it = texts.insert_or_assign(node, TextEntry{std::move(box), std::move(f), serial}).first;
-        }
-        it->second.lastUse = serial;
-        return it->second.fit;
-    }
-
-    void sweepTexts() {
-        for (auto it = texts.begin(); it != texts.end();)
-            if (it->second.lastUse != serial)
-                it = texts.erase(it);
-            else
-                ++it;
+        return texts.get(node, std::move(box), serial, [](const TextBox& b) { return fitCanvasText(b); });
     }
 
     static void setTransform(const Matrix& m) { fd_draw_transform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
@@ -167,28 +117,17 @@ struct CanvasRenderer::Impl {
     }
 
     void drawPicture(const ArtPiece& p, const Matrix& m, const Library& lib, double alpha, bool& placed) {
-        std::string path = resolve(lib, p.picture);
-        if (path.empty()) {
-            reportOnce("missing:" + p.picture,
-                       "picture '" + p.picture + "' not found (no " + p.picture + ".png or .svg in " +
-                           (lib.artDirectory().empty() ? "." : lib.artDirectory()) + ")");
-            return;
-        }
+        const std::string& path = files.resolveForDrawing(lib, p.picture);
+        if (path.empty()) return;
         // Pieces outside the visible area are neither rasterised nor drawn.
         Rect dev = m.mapRect(p.rect);
         if (!dev.intersects(Rect{double(limit.x), double(limit.y), double(limit.w), double(limit.h)})) return;
-        double ax = std::hypot(m.a, m.b), ay = std::hypot(m.c, m.d);
-        double qx = rasterScaleStep(ax / baseX) * baseX, qy = rasterScaleStep(ay / baseY) * baseY;
-        double fw = p.rect.w * qx, fh = p.rect.h * qy;
-        if (fw < 0.5 || fh < 0.5) return;
-        double shrink = 1;
-        if (fw > MAX_RASTER_SIDE || fh > MAX_RASTER_SIDE) shrink = MAX_RASTER_SIDE / std::max(fw, fh);
-        if (fw * fh * shrink * shrink > MAX_RASTER_PIXELS) shrink = std::sqrt(MAX_RASTER_PIXELS / (fw * fh));
-        int pw = std::max(1, int(std::lround(fw * shrink))), ph = std::max(1, int(std::lround(fh * shrink)));
+        int pw = 0, ph = 0;
+        if (!rasterSize(m, p, baseX, baseY, pw, ph)) return;
         if (!placed) setTransform(m), placed = true;
         int r = fd_draw_picture(path.c_str(), pw, ph, p.rect.x, p.rect.y, p.rect.w, p.rect.h, alpha);
         if (r == 0) pending = true;
-        if (r < 0) reportOnce(path + "#read", "picture " + path + " cannot be drawn");
+        if (r < 0) files.reportOnce(path + "#read", "picture " + path + " cannot be drawn");
     }
 
     // The node drawn off screen, its glow made from its coverage, and both put back.
@@ -247,7 +186,7 @@ void CanvasRenderer::draw(Stage& stage, const Library& library) {
     fd_draw_begin();
     im.drawNode(stage, Matrix{im.baseX, 0, 0, im.baseY, 0, 0}, library);
     fd_draw_end();
-    im.sweepTexts();
+    im.texts.sweep(im.serial);
 }
 
 } // namespace fd
