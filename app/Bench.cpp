@@ -335,8 +335,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             ScriptResult res = runScriptFile(*g, script.string(), sink);
             double wall = msSince(w0) / 1000, gameS = g->scheduler().now() / 1000;
             g.reset();
-            // As a player sees it: the screen drawn after every command, looking ahead while
-            // the player looks at it, so a frame that still has to rasterise is a stall.
+            // As a player sees it: the screen drawn at every frame, looking ahead after each,
+            // so a frame that still has to rasterise is a stall.
             auto pg = freshRun();
             Renderer pr;
             Lookahead look;
@@ -347,7 +347,7 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             double worst = 0;
             int worstLine = 0, frames = 0, slow = 0;
             uint64_t rastered = 0;
-            ScriptResult played = runScriptFile(*pg, script.string(), sink, [&](const ScriptCommand& c) {
+            auto frame = [&](const ScriptCommand& c) {
                 uint64_t before = pr.rasterisations();
                 auto t = Clock::now();
                 bool drawn = pr.render(pg->stage(), lib);
@@ -361,7 +361,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
                 }
                 look.update(*pg, pr);
                 pr.waitForPrefetch();
-            });
+            };
+            ScriptResult played = runScriptFile(*pg, script.string(), sink, {frame, frame});
             json row = {{"level", n},
                         {"script", script.filename().string()},
                         {"game_s", round2(gameS)},

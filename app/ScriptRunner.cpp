@@ -4,6 +4,7 @@
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -91,8 +92,8 @@ std::string jsonText(const nlohmann::json& v) {
 
 class Runner {
   public:
-    Runner(Game& g, std::string file, std::ostream& out, const ScriptStepHook& after)
-        : game_(g), drv_(g), file_(std::move(file)), out_(out), after_(after) {}
+    Runner(Game& g, std::string file, std::ostream& out, const ScriptHooks& hooks)
+        : game_(g), drv_(g), file_(std::move(file)), out_(out), hooks_(hooks) {}
 
     ScriptResult run(const std::vector<ScriptCommand>& cmds) {
         int quitLine = 0;
@@ -113,7 +114,7 @@ class Runner {
             }
             if (!why.empty()) return fail(why);
             if (errorCode_) return {errorCode_, where() + errorText_};
-            if (after_) after_(c);
+            if (hooks_.afterCommand) hooks_.afterCommand(c);
             if (!quitLine && game_.runtime().services().app &&
                 game_.runtime().services().app->exitRequested())
                 quitLine = c.line;
@@ -164,7 +165,14 @@ class Runner {
             return {};
         }
         if (v == "wait") {
-            drv_.wait(c.number);
+            if (!hooks_.afterFrame) {
+                drv_.wait(c.number);
+                return {};
+            }
+            for (double left = c.number; left > 0; left -= Scheduler::FRAME_MS) {
+                drv_.wait(std::min(left, Scheduler::FRAME_MS));
+                hooks_.afterFrame(c);
+            }
             return {};
         }
         if (v == "where") {
@@ -356,7 +364,7 @@ class Runner {
     Driver drv_;
     std::string file_;
     std::ostream& out_;
-    const ScriptStepHook& after_;
+    const ScriptHooks& hooks_;
     int line_ = 0;
     int errorCode_ = 0;
     std::string errorText_;
@@ -559,18 +567,17 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
 }
 
 ScriptResult runScript(Game& game, const std::string& text, const std::string& fileName, std::ostream& out,
-                       const ScriptStepHook& after) {
+                       const ScriptHooks& hooks) {
     std::vector<ScriptCommand> cmds;
     std::string error;
     if (!parseScript(text, fileName, cmds, error)) return {2, error};
-    return Runner(game, fileName, out, after).run(cmds);
+    return Runner(game, fileName, out, hooks).run(cmds);
 }
 
-ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& out,
-                           const ScriptStepHook& after) {
+ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& out, const ScriptHooks& hooks) {
     std::string text, why;
     if (!readScriptFile(path, text, why)) return {2, why};
-    return runScript(game, text, path, out, after);
+    return runScript(game, text, path, out, hooks);
 }
 
 bool takeScreenshot(Game& game, const std::string& path, std::string& error) {

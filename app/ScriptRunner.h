@@ -37,19 +37,23 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
 bool splitScriptLine(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
                      std::string& error);
 
-// Called after each command that passed (the benchmark draws the screen there).
-using ScriptStepHook = std::function<void(const ScriptCommand&)>;
+// What a run calls as it plays (the benchmark draws the screen there): after each command that
+// passed, and after each frame of a wait (which then advances the clock a frame at a time).
+struct ScriptHooks {
+    std::function<void(const ScriptCommand&)> afterCommand;
+    std::function<void(const ScriptCommand&)> afterFrame;
+};
 
 // Plays the script on a started game; `out` receives what `where` prints.
 ScriptResult runScript(Game& game, const std::string& text, const std::string& fileName, std::ostream& out,
-                       const ScriptStepHook& after = {});
+                       const ScriptHooks& hooks = {});
 
 // Reads a script file whole; false with `error` naming the file and the reason.
 bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Reads FILE and plays it (code 2 when it cannot be read).
 ScriptResult runScriptFile(Game& game, const std::string& path, std::ostream& out,
-                           const ScriptStepHook& after = {});
+                           const ScriptHooks& hooks = {});
 
 // Renders the stage to a PNG; returns false with `error` when it cannot.
 bool takeScreenshot(Game& game, const std::string& path, std::string& error);
