@@ -63,12 +63,7 @@ TEST_F(EngineLayoutTest, LevelWideInstancesStackInTheirOrderOnEveryFrame) {
 // Played on level 2: the back button, the whole inventory with its arrows and an open panel
 // keep clear of the banner.
 TEST_F(EngineLayoutTest, TheInventoryTheBackButtonAndAPanelKeepClearOfTheBanner) {
-    GameOptions opt;
-    opt.ads = "none";
-    boot(opt);
-    wait(10000);
-    tap("play_btn");
-    wait(1000);
+    bootToLevelSelect();
     tap("nextlevel");
     wait(1100);
     tap("levl2");

@@ -31,12 +31,7 @@ class AidsTest : public GameTest {
             st->set("selectCnt", row.unlocked);
             ASSERT_TRUE(st->flush());
         }
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000);
-        tap("play_btn");
-        wait(1000);
+        bootToLevelSelect();
         for (const char* p : row.pages) {
             tap(p);
             wait(1100);

@@ -17,12 +17,7 @@ namespace {
 class Level1AidsTest : public GameTest {
   protected:
     void SetUp() override {
-        GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        wait(10000);
-        tap("play_btn");
-        wait(1000);
+        bootToLevelSelect();
         tap("nextlevel");
         wait(1100);
         tap("levl1");

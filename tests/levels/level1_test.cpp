@@ -609,12 +609,7 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
 class Level1EarlyTest : public GameTest {};
 
 TEST_F(Level1EarlyTest, AnOptionsTapBeforeTheFirstStartLeavesOneClock) {
-    GameOptions opt;
-    opt.ads = "none";
-    boot(opt);
-    wait(10000);
-    tap("play_btn");
-    wait(1000);
+    bootToLevelSelect();
     tap("nextlevel");
     wait(1100);
     tap("levl1");
