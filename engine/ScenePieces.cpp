@@ -64,6 +64,13 @@ void Opened::created() {
     });
 }
 
+void Stages::created() {
+    addFrameScript(1, [this] { stop(); });
+    for (int f = 2; f < last_; ++f)
+        state(f);
+    state(last_, [this] { pickup(thing_); });
+}
+
 void TapThenUse::created() {
     addFrameScript(1, [this] {
         stop();

@@ -92,6 +92,18 @@ class Opened : public SceneClip {
     std::vector<std::string> things_;
 };
 
+// A close-up content that use rules move on a frame at a time: frames 2 to `last` show on the
+// inventory picture too, and the last offers `thing`.
+class Stages : public Content {
+  public:
+    Stages(int item, int last, std::string thing) : Content(item), thing_(std::move(thing)), last_(last) {}
+    void created() override;
+
+  private:
+    std::string thing_;
+    int last_;
+};
+
 // A close-up content opened by a tap on its button (frame 2), where an item used on `target`
 // plays frames 3 to `last`, which offers `thing`.
 class TapThenUse : public Content {

@@ -283,17 +283,6 @@ class Objj5 : public Content {
     }
 };
 
-// The coin coffer: two gold coins (17, 23) open it on the crank (25).
-class Objj7 : public Content {
-  public:
-    Objj7() : Content(24) {}
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-        state(2);
-        state(3, [this] { pickup("thing25"); });
-    }
-};
-
 const bool registered = [] {
     registerAs<View1>("level2_view1");
     registerAs<Place2>("level2_place2");
@@ -336,7 +325,8 @@ const bool registered = [] {
     registerAs("level2_objj3",
                [] { return std::make_shared<TapThenUse>(3, "zs12", "hitstobj13", 7, "thing12"); });
     registerAs<Objj5>("level2_objj5");
-    registerAs<Objj7>("level2_objj7");
+    // The coin coffer: two gold coins (17, 23) open it on the crank (25).
+    registerAs("level2_objj7", [] { return std::make_shared<Stages>(24, 3, "thing25"); });
     // The porcelain doll: a tap opens her chest on the ruby heart (19).
     registerAs("level2_objj8", [] { return std::make_shared<OneTap>(29, "zs113", "thing19"); });
     return true;

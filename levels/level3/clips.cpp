@@ -342,18 +342,6 @@ class Objj1 : public Content {
     }
 };
 
-// The music box: wound with its key, and the dancer on its lid opens the drawer on the key
-// of the gate.
-class Objj2 : public Content {
-  public:
-    Objj2() : Content(2) {}
-    void created() override {
-        addFrameScript(1, [this] { stop(); });
-        state(2);
-        state(3, [this] { pickup("thing10"); });
-    }
-};
-
 const bool registered = [] {
     registerAs<Place1>("level3_place1");
     // The black cat on the shelf: the bell wakes it, it leaves, and the oil lamp it lay around
@@ -415,7 +403,9 @@ const bool registered = [] {
                           "level3_panel6"})
         registerAs<Panel>(p);
     registerAs<Objj1>("level3_objj1");
-    registerAs<Objj2>("level3_objj2");
+    // The music box: wound with its key, and the dancer on its lid opens the drawer on the key
+    // of the gate.
+    Library::registerClass("level3_objj2", [] { return std::make_shared<Stages>(2, 3, "thing10"); });
     // The little chest: the lid lifts by hand; the brass key opens the inner box on the clock key.
     Library::registerClass(
         "level3_objj3", [] { return std::make_shared<TapThenUse>(3, "zs13", "hitstobj14", 5, "thing16"); });
