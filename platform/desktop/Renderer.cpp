@@ -4,20 +4,13 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "platform/desktop/RasterCache.h"
 #include "platform/desktop/RenderText.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <librsvg/rsvg.h>
-#include <map>
-#include <mutex>
 #include <set>
-#include <thread>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace fd {
@@ -55,294 +48,16 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// A picture file drawn into pw x ph pixels for a box of boxW x boxH design units: fitted into
-// the design box, then stretched to the pixels (exact fit stretches art like everything else).
-// Null with `error` set when it cannot be drawn. Needs nothing shared, so any thread may call it
-// with handles of its own.
-cairo_surface_t* rasteriseInto(RsvgHandle* svg, cairo_surface_t* png, int pw, int ph, double boxW,
-                               double boxH, std::string& error) {
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-        error = "no memory for it at " + std::to_string(pw) + "x" + std::to_string(ph);
-        cairo_surface_destroy(out);
-        return nullptr;
-    }
-    cairo_t* c = cairo_create(out);
-    if (svg) {
-        cairo_scale(c, pw / boxW, ph / boxH);
-        RsvgRectangle vp{0, 0, boxW, boxH};
-        GError* err = nullptr;
-        if (!rsvg_handle_render_document(svg, c, &vp, &err)) {
-            error = std::string("cannot be drawn: ") + (err ? err->message : "unknown error");
-            if (err) g_error_free(err);
-        }
-    } else {
-        int sw = cairo_image_surface_get_width(png), sh = cairo_image_surface_get_height(png);
-        cairo_scale(c, double(pw) / sw, double(ph) / sh);
-        cairo_set_source_surface(c, png, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
-        cairo_paint(c);
-    }
-    cairo_destroy(c);
-    cairo_surface_flush(out);
-    return out;
-}
-
-bool isSvg(const std::string& path) {
-    return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-}
-
-} // namespace
-
 struct Renderer::Impl {
-    struct Source {
-        RsvgHandle* svg = nullptr;
-        cairo_surface_t* png = nullptr;
-        bool failed = false;
-    };
-    struct Raster {
-        cairo_surface_t* surface = nullptr;
-        size_t bytes = 0;
-        uint64_t lastUse = 0; // the frame that drew it or the look-ahead that asked for it
-        uint32_t rank = 0;    // 0 drawn; else its place in that look-ahead, nearest first
-    };
-    using Key = std::tuple<std::string, int, int, long, long>; // path, pixels, box (1/16 units)
-
-    PictureFiles files;
-    std::map<std::string, Source> sources; // file -> parsed picture
-    std::map<Key, Raster> rasters;         // file at a size -> pixels
+    RasterCache cache;
     TextCache<FittedText> texts;
-    size_t bytes = 0, budget = size_t(256) * 1024 * 1024;
-    uint64_t rasterisations = 0, serial = 0;
+    uint64_t serial = 0;
     double baseX = 1, baseY = 1;
     bool cairoErrorReported = false;
 
-    // --- pictures rasterised ahead on a worker thread, while the game waits for input
-    struct Job {
-        Key key;
-        double boxW, boxH;
-        uint64_t asked;
-        uint32_t rank;
-    };
-    struct Done {
-        cairo_surface_t* surface;
-        uint64_t asked;
-        uint32_t rank;
-    };
-    std::mutex mu;
-    std::condition_variable wake, finished;
-    std::deque<Job> queue;     // waiting for the worker
-    std::set<Key> working;     // the one being drawn now
-    std::map<Key, Done> ready; // drawn, not yet in the cache
-    std::thread worker;
-    bool stopping = false;
-    uint64_t prefetched = 0;
-
-    void workerLoop() {
-        std::unique_lock<std::mutex> lk(mu);
-        while (true) {
-            wake.wait(lk, [this] { return stopping || !queue.empty(); });
-            if (stopping) return;
-            Job job = queue.front();
-            queue.pop_front();
-            working.insert(job.key);
-            lk.unlock();
-            // Its own copy of the picture: the main thread's parsed ones are not shared.
-            const std::string& path = std::get<0>(job.key);
-            RsvgHandle* svg = nullptr;
-            cairo_surface_t* png = nullptr;
-            if (isSvg(path))
-                svg = rsvg_handle_new_from_file(path.c_str(), nullptr);
-            else
-                png = cairo_image_surface_create_from_png(path.c_str());
-            cairo_surface_t* out = nullptr;
-            std::string error;
-            if (svg || (png && cairo_surface_status(png) == CAIRO_STATUS_SUCCESS))
-                out = rasteriseInto(svg, png, std::get<1>(job.key), std::get<2>(job.key), job.boxW, job.boxH,
-                                    error);
-            if (svg) g_object_unref(svg);
-            if (png) cairo_surface_destroy(png);
-            if (out && !error.empty()) {
-                cairo_surface_destroy(out); // drawn on the main thread, which reports why
-                out = nullptr;
-            }
-            lk.lock();
-            working.erase(job.key);
-            if (out) ready[job.key] = Done{out, job.asked, job.rank};
-            finished.notify_all();
-        }
-    }
-
-    // A picture asked for ahead that is cached or on its way keeps its place in the cache by
-    // this request; false when it is neither.
-    bool want(const Key& key, uint32_t rank) {
-        std::lock_guard<std::mutex> lk(mu);
-        if (auto it = rasters.find(key); it != rasters.end()) {
-            if (it->second.lastUse < serial || it->second.rank) it->second.rank = rank;
-            it->second.lastUse = serial;
-            return true;
-        }
-        if (auto it = ready.find(key); it != ready.end()) {
-            it->second.asked = serial;
-            it->second.rank = rank;
-            return true;
-        }
-        for (auto& j : queue)
-            if (j.key == key) {
-                j.asked = serial;
-                j.rank = rank;
-                return true;
-            }
-        return working.count(key) > 0;
-    }
-
-    void enqueue(const Key& key, double boxW, double boxH, uint32_t rank) {
-        std::lock_guard<std::mutex> lk(mu);
-        queue.push_back({key, boxW, boxH, serial, rank});
-        if (!worker.joinable()) worker = std::thread([this] { workerLoop(); });
-        wake.notify_one();
-    }
-
-    // Takes what the worker finished into the cache; for `need`, waits while the worker draws it
-    // and takes it off the queue otherwise (drawing it here is sooner).
-    void adopt(const Key* need = nullptr) {
-        std::unique_lock<std::mutex> lk(mu);
-        if (need) {
-            queue.erase(
-                std::remove_if(queue.begin(), queue.end(), [&](const Job& j) { return j.key == *need; }),
-                queue.end());
-            finished.wait(lk, [&] { return !working.count(*need); });
-        }
-        for (auto& [key, done] : ready) {
-            if (rasters.count(key)) {
-                cairo_surface_destroy(done.surface);
-                continue;
-            }
-            size_t b = size_t(cairo_image_surface_get_stride(done.surface)) *
-                       size_t(cairo_image_surface_get_height(done.surface));
-            rasters[key] = Raster{done.surface, b, done.asked, done.rank};
-            bytes += b;
-            ++prefetched;
-        }
-        ready.clear();
-    }
-
-    bool prefetching() {
-        std::lock_guard<std::mutex> lk(mu);
-        return !queue.empty() || !working.empty() || !ready.empty();
-    }
-
-    void waitForPrefetch() {
-        std::unique_lock<std::mutex> lk(mu);
-        finished.wait(lk, [this] { return queue.empty() && working.empty(); });
-    }
-
-    void stopWorker() {
-        {
-            std::lock_guard<std::mutex> lk(mu);
-            stopping = true;
-            queue.clear();
-        }
-        wake.notify_all();
-        if (worker.joinable()) worker.join();
-        for (auto& [k, done] : ready)
-            cairo_surface_destroy(done.surface);
-        ready.clear();
-    }
-
-    ~Impl() {
-        stopWorker();
-        clear();
-    }
     void clear() {
-        for (auto& [k, r] : rasters)
-            cairo_surface_destroy(r.surface);
-        rasters.clear();
-        for (auto& [k, s] : sources) {
-            if (s.svg) g_object_unref(s.svg);
-            if (s.png) cairo_surface_destroy(s.png);
-        }
-        sources.clear();
+        cache.clear();
         texts.clear();
-        bytes = 0;
-    }
-
-    Source& source(const std::string& path) {
-        auto it = sources.find(path);
-        if (it != sources.end()) return it->second;
-        Source s;
-        bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-        if (svg) {
-            GError* err = nullptr;
-            s.svg = rsvg_handle_new_from_file(path.c_str(), &err);
-            if (!s.svg) {
-                files.reportOnce(path, "picture " + path +
-                                           " cannot be read: " + (err ? err->message : "unknown error"));
-                if (err) g_error_free(err);
-                s.failed = true;
-            }
-        } else {
-            s.png = cairo_image_surface_create_from_png(path.c_str());
-            if (cairo_surface_status(s.png) != CAIRO_STATUS_SUCCESS) {
-                files.reportOnce(path, "picture " + path + " cannot be read: " +
-                                           cairo_status_to_string(cairo_surface_status(s.png)));
-                cairo_surface_destroy(s.png);
-                s.png = nullptr;
-                s.failed = true;
-            }
-        }
-        return sources.emplace(path, s).first->second;
-    }
-
-    // The picture drawn into a box of boxW x boxH design units, as pw x ph pixels.
-    cairo_surface_t* raster(const std::string& path, int pw, int ph, double boxW, double boxH) {
-        Key key{path, pw, ph, std::lround(boxW * 16), std::lround(boxH * 16)};
-        if (auto it = rasters.find(key); it != rasters.end()) {
-            it->second.lastUse = serial;
-            it->second.rank = 0;
-            return it->second.surface;
-        }
-        if (worker.joinable()) {
-            adopt(&key);
-            if (auto it = rasters.find(key); it != rasters.end()) {
-                it->second.lastUse = serial;
-                it->second.rank = 0;
-                return it->second.surface;
-            }
-        }
-        Source& src = source(path);
-        if (src.failed) return nullptr;
-        std::string error;
-        cairo_surface_t* out = rasteriseInto(src.svg, src.png, pw, ph, boxW, boxH, error);
-        if (!error.empty()) files.reportOnce(path + "#render", "picture " + path + " " + error);
-        if (!out) return nullptr;
-        ++rasterisations;
-        size_t b = size_t(cairo_image_surface_get_stride(out)) * size_t(ph);
-        rasters[key] = Raster{out, b, serial};
-        bytes += b;
-        evict();
-        return out;
-    }
-
-    // Least recently drawn or asked for goes first; of one look-ahead, the farthest.
-    void evict() {
-        auto before = [](const Raster& a, const Raster& b) {
-            return a.lastUse != b.lastUse ? a.lastUse < b.lastUse : a.rank > b.rank;
-        };
-        while (bytes > budget && rasters.size() > 1) {
-            auto oldest = rasters.end();
-            for (auto it = rasters.begin(); it != rasters.end(); ++it)
-                if (it->second.lastUse < serial &&
-                    (oldest == rasters.end() || before(it->second, oldest->second)))
-                    oldest = it;
-            if (oldest == rasters.end()) return; // everything is on screen now
-            bytes -= oldest->second.bytes;
-            cairo_surface_destroy(oldest->second.surface);
-            rasters.erase(oldest);
-        }
     }
 
     const FittedText& text(const void* node, TextBox box) {
@@ -497,7 +212,7 @@ struct Renderer::Impl {
     }
 
     void drawPicture(cairo_t* cr, const ArtPiece& p, const Library& lib, double alpha) {
-        const std::string& path = files.resolveForDrawing(lib, p.picture);
+        const std::string& path = cache.files().resolveForDrawing(lib, p.picture);
         if (path.empty()) return;
         Matrix m = ctmOf(cr);
         // Pieces outside the visible area are neither rasterised nor drawn.
@@ -506,7 +221,7 @@ struct Renderer::Impl {
         if (!dev.intersects(Rect{double(lim.x), double(lim.y), double(lim.w), double(lim.h)})) return;
         int pw = 0, ph = 0;
         if (!rasterSize(m, p, baseX, baseY, pw, ph)) return;
-        cairo_surface_t* img = raster(path, pw, ph, p.rect.w, p.rect.h);
+        cairo_surface_t* img = cache.raster(path, pw, ph, p.rect.w, p.rect.h);
         if (!img) return;
         cairo_save(cr);
         cairo_rectangle(cr, p.rect.x, p.rect.y, p.rect.w, p.rect.h);
@@ -595,6 +310,7 @@ void Renderer::draw(Stage& stage, const Library& library) {
     sizeChanged_ = false;
     Impl& im = *impl_;
     ++im.serial;
+    im.cache.beginFrame();
     im.baseX = scaleX();
     im.baseY = scaleY();
     cairo_t* cr = cairo_create(surface_);
@@ -617,7 +333,7 @@ void Renderer::draw(Stage& stage, const Library& library) {
         sizeChanged_ = true;
     }
     im.texts.sweep(im.serial);
-    im.evict();
+    im.cache.evict();
 }
 
 const unsigned char* Renderer::pixels() const { return cairo_image_surface_get_data(surface_); }
@@ -641,19 +357,19 @@ bool Renderer::savePng(const std::string& path) const {
     return true;
 }
 
-size_t Renderer::cachedPictures() const { return impl_->rasters.size(); }
-size_t Renderer::cachedBytes() const { return impl_->bytes; }
-uint64_t Renderer::rasterisations() const { return impl_->rasterisations; }
-uint64_t Renderer::prefetched() const { return impl_->prefetched; }
+size_t Renderer::cachedPictures() const { return impl_->cache.pictures(); }
+size_t Renderer::cachedBytes() const { return impl_->cache.bytes(); }
+uint64_t Renderer::rasterisations() const { return impl_->cache.rasterisations(); }
+uint64_t Renderer::prefetched() const { return impl_->cache.prefetched(); }
 
 void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget) {
-    Impl& im = *impl_;
+    RasterCache& cache = impl_->cache;
     // Whatever the worker finished since the last frame is taken in first.
-    if (im.worker.joinable()) im.adopt();
+    if (cache.working()) cache.adopt();
     const Matrix device{scaleX(), 0, 0, scaleY(), 0, 0};
     // What one look-ahead asks for fits in the cache beside the screen, so that it never
     // pushes out its own nearer pictures; of those, only new ones count against `budget`.
-    std::set<Impl::Key> asked;
+    std::set<RasterCache::Key> asked;
     size_t planned = 0, wanted = 0;
     uint32_t rank = 0;
     for (const PictureUse& u : uses) {
@@ -662,33 +378,27 @@ void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& libr
         if (!finiteMatrix(m)) continue;
         int pw = 0, ph = 0;
         if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
-        std::string path = im.files.resolve(library, u.piece.picture);
+        std::string path = cache.files().resolve(library, u.piece.picture);
         if (path.empty()) continue;
-        Impl::Key key{path, pw, ph, std::lround(u.piece.rect.w * 16), std::lround(u.piece.rect.h * 16)};
+        RasterCache::Key key = RasterCache::keyOf(path, pw, ph, u.piece.rect.w, u.piece.rect.h);
         if (!asked.insert(key).second) continue;
         size_t size = size_t(pw) * size_t(ph) * 4;
-        if (wanted + size > im.budget / 4 * 3) break;
+        if (wanted + size > cache.budget() / 4 * 3) break;
         wanted += size;
-        if (im.want(key, ++rank)) continue;
-        if (planned + size > std::min(budget, im.budget / 2)) break;
+        if (cache.want(key, ++rank)) continue;
+        if (planned + size > std::min(budget, cache.budget() / 2)) break;
         planned += size;
-        im.enqueue(key, u.piece.rect.w, u.piece.rect.h, rank);
+        cache.enqueue(key, u.piece.rect.w, u.piece.rect.h, rank);
     }
 }
 
-bool Renderer::prefetching() const { return impl_->prefetching(); }
-void Renderer::waitForPrefetch() {
-    impl_->waitForPrefetch();
-    impl_->adopt();
-}
+bool Renderer::prefetching() const { return impl_->cache.prefetching(); }
+void Renderer::waitForPrefetch() { impl_->cache.waitForPrefetch(); }
 void Renderer::clearCache() {
     impl_->clear();
     sizeChanged_ = true;
 }
-void Renderer::setCacheBudget(size_t bytes) {
-    impl_->budget = bytes;
-    impl_->evict();
-}
+void Renderer::setCacheBudget(size_t bytes) { impl_->cache.setBudget(bytes); }
 
 bool renderStageToPng(Stage& stage, const std::string& path, int width, int height) {
     // Kept between calls so that a script's many screenshots rasterise each picture once.
