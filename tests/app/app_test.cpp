@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Bench.h"
 #include "app/CommandLine.h"
+#include "platform/BoundedRead.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
@@ -13,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -87,7 +89,7 @@ TEST(CommandLine, UnusableCommandLinesExitWithCode2AndSayWhy) {
          "fivedoors: --assets /nonexistent-assets: no such folder\n"},
         {{"--store", "/dev/null", "--screenshot", "a.png"}, "fivedoors: --store /dev/null: not a folder\n"},
         {{"--headless", "--script", "/nonexistent.script"},
-         "fivedoors: cannot read script /nonexistent.script: "},
+         "fivedoors: script /nonexistent.script cannot be read: no such file\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -261,6 +263,57 @@ TEST(Executable, ScreenshotsHeadless) {
     EXPECT_EQ(nowhere.code, 2);
     EXPECT_NE(nowhere.err.find("cannot write screenshot /nonexistent-folder/a.png"), std::string::npos)
         << nowhere.err;
+}
+
+TEST(Executable, FilesThatCannotBeReadWholeStopTheRunAtOnceWithOneLine) {
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    // The shipped assets as links, so that one file at a time can be a bad one.
+    const fs::path real = FD_ASSET_DIR, assets = tmp.file("assets");
+    for (auto& e : fs::recursive_directory_iterator(real)) {
+        fs::path to = assets / fs::relative(e.path(), real);
+        if (e.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(e.path(), to);
+    }
+    writeText(tmp.file("ok.script"), "wait 10\n");
+    struct Target {
+        std::string path, kind, limit;
+        bool isScript;
+    } targets[] = {
+        {tmp.file("bad.script"), "script", "64 MiB", true},
+        {(assets / "library/level2.json").string(), "library file", "16 MiB", false},
+        {(assets / "strings/Mainclass_EN.txt").string(), "string table", "1 MiB", false},
+        {(assets / "config.json").string(), "configuration file", "1 MiB", false},
+        {(assets / "art/shell_bg_title.svg").string(), "picture", "32 MiB", false},
+    };
+    const FileKind kinds[] = {FileKind::Script, FileKind::Library, FileKind::StringTable, FileKind::Config,
+                              FileKind::Picture};
+    for (size_t t = 0; t < std::size(targets); ++t) {
+        auto& target = targets[t];
+        for (auto& c : testfiles::BAD_FILES) {
+            SCOPED_TRACE(target.kind + ", " + c.name);
+            testfiles::makeBadFile(target.path, c.kind, fileLimit(kinds[t]).bytes);
+            auto o = binary({"--headless", "--script", target.isScript ? target.path : tmp.file("ok.script"),
+                             "--assets", assets.string(), "--store", tmp.file("store")},
+                            tmp);
+            EXPECT_EQ(o.code, 2);
+            EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err; // one line
+            EXPECT_NE(o.err.find(target.kind + " " + target.path), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find(target.limit), std::string::npos) << o.err;
+        }
+        if (!target.isScript) {
+            fs::remove_all(target.path);
+            fs::create_symlink(real / fs::relative(target.path, assets), target.path);
+        }
+    }
+    // With every file whole again the game runs.
+    auto ok = binary({"--headless", "--script", tmp.file("ok.script"), "--assets", assets.string(), "--store",
+                      tmp.file("store")},
+                     tmp);
+    EXPECT_EQ(ok.code, 0) << ok.err;
 }
 
 TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
