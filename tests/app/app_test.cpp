@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -108,9 +109,10 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(o.err, "");
     }
     // Every option the parser takes is in the help.
-    for (const char* opt :
-         {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE", "--store DIR",
-          "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--help", "--version"})
+    for (const char* opt : {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE",
+                            "--store DIR", "--ads none|house", "--assets DIR", "--shell CLASS", "--bench",
+                            "--bench-json FILE", "--monkey INPUTS", "--seed N", "--monkey-script FILE",
+                            "--monkey-store FILE", "--monkey-prefix FILE", "--help", "--version"})
         EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
     auto v = app({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -314,6 +316,92 @@ TEST(Executable, FilesThatCannotBeReadWholeStopTheRunAtOnceWithOneLine) {
                       tmp.file("store")},
                      tmp);
     EXPECT_EQ(ok.code, 0) << ok.err;
+}
+
+// The monkey from the stored values of every level open, after a prefix that opens level 5: its
+// inputs land there, the counts add up, and the replay plays the prefix and the random inputs
+// again from the same values.
+TEST(Monkey, AStoreAndAPrefixStartEveryGameWhereTheyLeadAndTheReplayFollows) {
+    TempDir tmp;
+    const std::string walk = std::string(FD_TEST_DIR) + "/walkthroughs/";
+    writeText(tmp.file("prefix.txt"), "wait 10000\ntap play_btn\nwait 1000\ntap levl5\nwait 2000\n"
+                                      "expect screen addlevel");
+    const std::string replay = tmp.file("replay.txt");
+    auto o =
+        app({"--monkey", "120", "--seed", "5", "--ads", "none", "--monkey-store", walk + "level5.store.json",
+             "--monkey-prefix", tmp.file("prefix.txt"), "--monkey-script", replay});
+    ASSERT_EQ(o.code, 0) << o.err << o.out;
+    auto count = [&](const std::string& what) {
+        std::map<std::string, long> n;
+        std::string head = "monkey: inputs per " + what + ": ";
+        auto at = o.out.find(head);
+        EXPECT_NE(at, std::string::npos) << o.out;
+        if (at == std::string::npos) return n;
+        std::istringstream line(o.out.substr(at + head.size(), o.out.find('\n', at) - at - head.size()));
+        std::string name, number;
+        while (line >> name >> number)
+            n[name.substr(0, name.find(':'))] = std::stol(number);
+        return n;
+    };
+    auto screens = count("screen"), levels = count("level");
+    long all = 0, onLevels = 0;
+    for (auto& [k, v] : screens)
+        all += v;
+    for (auto& [k, v] : levels)
+        onLevels += v;
+    EXPECT_EQ(all, 120) << o.out;
+    EXPECT_EQ(onLevels, screens["addlevel"]) << o.out;
+    // The first inputs of every game are on level 5; a fresh store has only level 1 open.
+    EXPECT_GT(levels["5"], 0) << o.out;
+
+    // The replay of the last game: the prefix, then the random inputs, from the values again.
+    std::string text = readText(replay);
+    EXPECT_NE(text.find("\ntap levl5\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_LT(text.find("tap levl5"), text.find("# the random inputs"));
+    EXPECT_EQ(nlohmann::json::parse(readText(replay + ".store/Keydra.json"))["selectCnt"], 5);
+    auto again =
+        binary({"--headless", "--ads", "none", "--store", replay + ".store", "--script", replay}, tmp);
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST(Monkey, ItsFilesAreCheckedBeforeAnyPlay) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.file("folder"));
+    testfiles::makeBadFile(tmp.file("fifo"), testfiles::BadFile::Fifo, 0);
+    writeText(tmp.file("typo.txt"), "wait 10\nfrobnicate\n");
+    writeText(tmp.file("wrong.txt"), "wait 10\nexpect screen nowhere\n");
+    writeText(tmp.file("list.json"), "[1, 2]");
+    const std::string ok = tmp.file("replay.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--monkey-script", tmp.file("folder")}, "--monkey-script " + tmp.file("folder") + ": a folder"},
+        {{"--monkey-script", tmp.file("fifo")},
+         "--monkey-script " + tmp.file("fifo") + ": not a regular file"},
+        {{"--monkey-script", "/nonexistent-folder/r.txt"},
+         "--monkey-script /nonexistent-folder/r.txt: cannot be"},
+        {{"--monkey-script", ok, "--monkey-prefix", tmp.file("typo.txt")}, tmp.file("typo.txt") + ":2: "},
+        {{"--monkey-script", ok, "--monkey-prefix", tmp.file("wrong.txt")},
+         "the prefix failed: " + tmp.file("wrong.txt") + ":2: "},
+        {{"--monkey-script", ok, "--monkey-prefix", "/dev/zero"}, "script /dev/zero is not a regular file"},
+        {{"--monkey-script", ok, "--monkey-store", tmp.file("list.json")},
+         tmp.file("list.json") + ": not a JSON object of stored values"},
+        {{"--monkey-script", ok, "--monkey-store", tmp.file("fifo")},
+         "store " + tmp.file("fifo") + " is not"},
+        {{"--monkey-store", tmp.file("list.json")}, "go with --monkey"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        auto args = c.args;
+        if (c.says != "go with --monkey") args.insert(args.begin(), {"--monkey", "50"});
+        auto o = app(args);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.rfind("fivedoors: ", 0), 0u) << o.err;
+        EXPECT_EQ(o.out, "") << "no play";
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("folder/monkey.txt")));
 }
 
 TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
