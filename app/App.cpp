@@ -9,8 +9,11 @@
 #include "platform/Log.h"
 #include "platform/desktop/Window.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 
@@ -74,13 +77,42 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
 }
 
+// Where the monkey writes its replay: a regular file (or none yet) that can be written. A FIFO
+// is refused before it is opened, as opening it would wait for a reader.
+bool writableReplay(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) {
+        why = "--monkey-script " + path + ": a folder, not a file";
+        return false;
+    }
+    if (fs::exists(st) && !fs::is_regular_file(st)) {
+        why = "--monkey-script " + path + ": not a regular file";
+        return false;
+    }
+    bool existed = fs::exists(st);
+    errno = 0;
+    if (!std::ofstream(path, std::ios::binary | std::ios::app)) {
+        why = "--monkey-script " + path + ": cannot be written (" +
+              (errno ? std::strerror(errno) : "no such folder") + ")";
+        return false;
+    }
+    if (!existed) fs::remove(path, ec);
+    return true;
+}
+
 int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    if (std::string why; !o.monkeyScript.empty() && !writableReplay(o.monkeyScript, why))
+        return usage(err, why);
     // What the game logs (a missing level, say) is not what the monkey reports.
     setLogQuiet(true);
     MonkeyOptions m;
     m.seed = o.seed;
     m.inputs = o.monkey;
     m.scriptPath = o.monkeyScript;
+    m.storeFile = o.monkeyStore;
+    m.prefixPath = o.monkeyPrefix;
     m.game = gameOptions(o);
     MonkeyResult r = runMonkey(m);
     if (r.code == 2) {
@@ -89,13 +121,18 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
     out << "monkey: seed " << o.seed << ", " << r.inputs << " inputs in " << r.games << " games, "
         << r.gameSeconds << " s of game time in " << r.wallSeconds << " s: ";
-    if (!r.code) {
-        out << "nothing found\n";
-        return 0;
-    }
-    out << "FAILED\n";
-    err << "monkey: " << r.failure << "\nmonkey: replay with: fivedoors --headless --script " << r.scriptPath
-        << "\n";
+    out << (r.code ? "FAILED\n" : "nothing found\n");
+    // Where the inputs went, so that a run shows what it reached.
+    std::string screens, levels;
+    for (auto& [screen, n] : r.perScreen)
+        screens += (screens.empty() ? " " : ", ") + (screen.empty() ? std::string("loading") : screen) + " " +
+                   std::to_string(n);
+    for (auto& [level, n] : r.perLevel)
+        levels += (levels.empty() ? " " : ", ") + std::to_string(level) + ": " + std::to_string(n);
+    out << "monkey: inputs per screen:" << (screens.empty() ? " none" : screens) << "\n";
+    out << "monkey: inputs per level:" << (levels.empty() ? " none" : levels) << "\n";
+    if (!r.code) return 0;
+    err << "monkey: " << r.failure << "\nmonkey: replay with: " << r.replay << "\n";
     return 1;
 }
 

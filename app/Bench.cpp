@@ -3,6 +3,7 @@
 #include "app/Lookahead.h"
 #include "app/ScriptRunner.h"
 #include "engine/LevelBase.h"
+#include "platform/JsonStore.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -314,15 +315,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
                 wo.storeDir = tempStore + "/" + script.stem().string() + "-" + std::to_string(++runs);
                 fs::create_directories(wo.storeDir);
                 if (fs::exists(seedFile)) {
-                    std::ifstream in(seedFile);
-                    json seed = json::parse(in, nullptr, false);
                     auto st = openFileStore(wo.storeDir, "Keydra");
-                    if (!seed.is_object())
-                        seedError = seedFile.string() + " holds no object of stored values";
-                    else
-                        for (auto& [k, v] : seed.items())
-                            st->set(k, v);
-                    if (!st->flush()) seedError = "cannot write the store in " + wo.storeDir;
+                    seedStore(*st, seedFile.string(), seedError);
                 }
                 auto g = std::make_unique<Game>(wo);
                 g->start();

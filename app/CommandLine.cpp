@@ -36,7 +36,13 @@ Options:
                        when a check fails
   --seed N             the monkey's seed (default 1): the same seed plays the same game
   --monkey-script FILE where the monkey keeps the replay of its current game (default
-                       monkey-SEED.txt in the temporary folder)
+                       monkey-SEED.txt in the temporary folder); it must be a file that can
+                       be written
+  --monkey-store FILE  start every game of the monkey from the stored values of FILE, a JSON
+                       object as a walkthrough's levelN.store.json (the replay then needs
+                       --store with the copy of them the monkey keeps beside it)
+  --monkey-prefix FILE play the script FILE at the start of every game of the monkey, before
+                       the random inputs (part of a walkthrough, say); the replay includes it
   --help               print this help and exit
   --version            print the version and exit
 
@@ -119,6 +125,10 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.benchJson);
         else if (opt == "--monkey-script")
             ok = value(o.monkeyScript);
+        else if (opt == "--monkey-store")
+            ok = value(o.monkeyStore);
+        else if (opt == "--monkey-prefix")
+            ok = value(o.monkeyPrefix);
         else if (opt == "--monkey" || opt == "--seed") {
             std::string v;
             ok = value(v);
@@ -153,7 +163,8 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
                 "--windowed or --bench");
         return r;
     }
-    if (!o.monkeyScript.empty() || o.seed != 1) return fail("--seed and --monkey-script go with --monkey");
+    if (!o.monkeyScript.empty() || !o.monkeyStore.empty() || !o.monkeyPrefix.empty() || o.seed != 1)
+        return fail("--seed, --monkey-script, --monkey-store and --monkey-prefix go with --monkey");
     if (o.bench) {
         if (headlessRun || !o.record.empty() || o.windowed)
             return fail(

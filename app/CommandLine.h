@@ -19,6 +19,8 @@ struct AppOptions {
     long monkey = 0;                      // --monkey INPUTS
     unsigned long long seed = 1;          // --seed N
     std::string monkeyScript;             // --monkey-script FILE
+    std::string monkeyStore;              // --monkey-store FILE
+    std::string monkeyPrefix;             // --monkey-prefix FILE
     std::string benchJson;                // --bench-json FILE
 };
 

@@ -34,6 +34,11 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     auto& sv = rt_->services();
     sv.assetDir = opt_.assetDir;
     installServices(sv, opt_, storeDir_);
+    // A broken configuration is an asset error like a broken library: found now, not mid-play
+    // (and before the house ads, which would only warn that they link nowhere).
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(opt_.assetDir + "/config.json", ec)))
+        config();
     if (opt_.ads == "none")
         sv.ads = std::make_unique<NoFillAdBridge>();
     else
@@ -45,8 +50,6 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     for (auto& dir : opt_.extraLibraryDirs)
         lib.loadDirectory(dir);
     lib.validate();
-    // A broken configuration is an asset error like a broken library: found now, not mid-play.
-    if (std::filesystem::exists(opt_.assetDir + "/config.json")) config();
 }
 
 Game::~Game() {

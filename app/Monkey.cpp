@@ -1,8 +1,10 @@
 #include "app/Monkey.h"
 #include "app/Driver.h"
+#include "app/ScriptRunner.h"
 #include "engine/LevelBase.h"
 #include "levels/level1/level1.h"
 #include "platform/Events.h"
+#include "platform/JsonStore.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -19,8 +21,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 
 // An input that takes this long on the virtual clock has hung (a sanitized build is slow).
 constexpr unsigned HANG_SECONDS = 60;
+// A prefix is a whole walkthrough at most.
+constexpr unsigned PREFIX_HANG_SECONDS = 600;
 constexpr int LEVEL_SLOTS = 7;
 // Every so many inputs the screen is drawn, so that drawing faults show too.
 constexpr long DRAW_EVERY = 8;
@@ -93,13 +99,21 @@ class Monkey {
     MonkeyResult run() {
         MonkeyResult r;
         r.scriptPath = script_;
+        r.replay = replayCommand();
         auto t0 = Clock::now();
         std::signal(SIGALRM, onHang);
         try {
+            if (!prepare()) {
+                r.code = 2;
+                r.failure = setupError_;
+                return r;
+            }
             while (done_ < opt_.inputs && failure_.empty()) {
                 newGame();
+                if (!setupError_.empty()) break;
                 ++r.games;
                 while (done_ < opt_.inputs && failure_.empty() && !quit()) {
+                    count();
                     step();
                     ++done_;
                 }
@@ -113,9 +127,17 @@ class Monkey {
             return r;
         }
         alarm(0);
+        if (!setupError_.empty()) {
+            endGame();
+            r.code = 2;
+            r.failure = setupError_;
+            return r;
+        }
         r.inputs = done_;
         r.gameSeconds = gameMs_ / 1000;
         r.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        r.perScreen = perScreen_;
+        r.perLevel = perLevel_;
         if (!failure_.empty()) {
             r.code = 1;
             r.failure = failure_;
@@ -125,11 +147,50 @@ class Monkey {
     }
 
   private:
+    // The prefix is read and checked, and the store file seeded once into the replay's store,
+    // before any game: an error in either costs no play.
+    bool prepare() {
+        if (!opt_.prefixPath.empty()) {
+            std::vector<ScriptCommand> cmds;
+            if (!readScriptFile(opt_.prefixPath, prefix_, setupError_) ||
+                !parseScript(prefix_, opt_.prefixPath, cmds, setupError_))
+                return false;
+            if (!prefix_.empty() && prefix_.back() != '\n') prefix_ += '\n';
+        }
+        return opt_.storeFile.empty() || seedInto(replayStore());
+    }
+
+    std::string replayStore() const { return script_ + ".store"; }
+
+    // The replay plays in the same mode as the monkey.
+    std::string replayCommand() const {
+        std::string c = "fivedoors --headless";
+        if (!opt_.game.assetDir.empty()) c += " --assets " + opt_.game.assetDir;
+        if (opt_.game.ads != "house") c += " --ads " + opt_.game.ads;
+        if (opt_.game.shellClass != "Mainclass") c += " --shell " + opt_.game.shellClass;
+        if (!opt_.storeFile.empty()) c += " --store " + replayStore();
+        return c + " --script " + script_;
+    }
+
+    // A store folder holding only the store file's values.
+    bool seedInto(const std::string& dir) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+        FileStore st(dir, "Keydra");
+        std::string why;
+        if (seedStore(st, opt_.storeFile, why)) return true;
+        setupError_ = "--monkey-store: " + why;
+        return false;
+    }
+
     void newGame() {
         endGame();
         std::random_device rd;
         store_ = (fs::temp_directory_path() / ("fivedoors-monkey-" + std::to_string(rd()))).string();
         fs::create_directories(store_);
+        // Each game's replay starts from the values again, as the game does.
+        if (!opt_.storeFile.empty() && !(seedInto(store_) && seedInto(replayStore()))) return;
         GameOptions g = opt_.game;
         g.headless = true;
         g.storeDir = store_;
@@ -137,7 +198,27 @@ class Monkey {
         game_->start();
         drv_ = std::make_unique<Driver>(*game_);
         lines_ = "# monkey, seed " + std::to_string(opt_.seed) + ", game " + std::to_string(++games_) +
-                 ", from a fresh store\n";
+                 ", from " +
+                 (opt_.storeFile.empty() ? "a fresh store" : "the stored values of " + opt_.storeFile) +
+                 "\n# replay: " + replayCommand() + "\n";
+        if (!prefix_.empty()) {
+            lines_ += "# the prefix " + opt_.prefixPath + "\n" + prefix_ + "# the random inputs\n";
+            writeScript({});
+            g_hangLen = size_t(std::snprintf(g_hangNote, sizeof g_hangNote,
+                                             "monkey: seed %llu, the prefix hung; the replay is %s\n",
+                                             (unsigned long long)opt_.seed, script_.c_str()));
+            g_hangLen = std::min(g_hangLen, sizeof g_hangNote - 1);
+            alarm(PREFIX_HANG_SECONDS);
+            std::ostringstream printed;
+            ScriptResult res = runScript(*game_, prefix_, opt_.prefixPath, printed);
+            alarm(0);
+            if (res.code) {
+                setupError_ = "the prefix failed: " + res.message;
+                return;
+            }
+        }
+        if (quit())
+            setupError_ = "the prefix " + opt_.prefixPath + " ends the game: no random input can follow";
         lastCounts_ = counts();
         lastScreen_ = drv_->screen();
     }
@@ -158,6 +239,13 @@ class Monkey {
     }
 
     // --- one input
+
+    void count() {
+        const std::string screen = drv_->screen();
+        ++perScreen_[screen];
+        if (screen == "addlevel")
+            if (auto* shell = game_->shell()) ++perLevel_[shell->lev];
+    }
 
     double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
     int below(int n) { return int(std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng_)); }
@@ -323,7 +411,9 @@ class Monkey {
 
     const MonkeyOptions& opt_;
     std::mt19937_64 rng_;
-    std::string script_, store_, lines_, failure_, expectation_, lastScreen_;
+    std::string script_, store_, lines_, failure_, expectation_, lastScreen_, prefix_, setupError_;
+    std::map<std::string, long> perScreen_;
+    std::map<int, long> perLevel_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<Driver> drv_;
     Renderer renderer_;

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Backend.h"
 #include "app/Driver.h"
+#include "platform/BoundedRead.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
@@ -15,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -585,24 +584,7 @@ bool takeScreenshot(Game& game, const std::string& path, std::string& error) {
 }
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read script " + path + ": it is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read script " + path + ": read error";
-        return false;
-    }
-    text = ss.str();
-    return true;
+    return readBoundedFile(path, FileKind::Script, text, error);
 }
 
 } // namespace fd

@@ -1,4 +1,6 @@
 #include "localisation/StringTables.h"
+#include "platform/BoundedRead.h"
+#include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 
@@ -55,18 +57,18 @@ void StringTables::load(const std::string& dir) {
     for (int i = 1; i <= LANGUAGE_COUNT; ++i) {
         std::string path = dir + "/" + kLanguages[i].table + ".txt";
         std::error_code ec;
-        auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > MAX_TABLE_BYTES) {
-            logError("string table " + path + " is " + std::to_string(size) +
-                     " bytes, too big for a table of " + "texts; its language shows none");
-            bytes_[size_t(i)].clear();
-            parts_[size_t(i)].clear();
+        bytes_[size_t(i)].clear();
+        parts_[size_t(i)].clear();
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            logError("string table missing: " + path);
             continue;
         }
-        bool ok = false;
-        bytes_[size_t(i)] = readFileBytes(path, &ok);
-        if (!ok) logError("string table missing: " + path);
-        parts_[size_t(i)] = tableParts(decodeUtf8(bytes_[size_t(i)]));
+        // A table that is there but cannot be a table (a folder, a device, far too big) is a
+        // damaged install, like a damaged library file.
+        std::string text, why;
+        if (!readBoundedFile(path, FileKind::StringTable, text, why)) throw LibraryError(why);
+        bytes_[size_t(i)].assign(text.begin(), text.end());
+        parts_[size_t(i)] = tableParts(decodeUtf8(text));
     }
     loaded_ = true;
 }

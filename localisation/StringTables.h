@@ -20,11 +20,10 @@ const LanguageInfo& languageInfo(int index);
 // The raw bytes of every table, loaded once at start-up and never changed.
 class StringTables {
   public:
-    // Loads assets/strings/<table>.txt for every language; a missing file, or one above
-    // MAX_TABLE_BYTES, logs an error and leaves that table empty.
+    // Loads assets/strings/<table>.txt for every language; a missing file logs an error and
+    // leaves that table empty. One that is not a regular file or is past the string tables'
+    // size limit throws LibraryError naming it and the limit.
     void load(const std::string& stringsDir);
-    // A table holds about a hundred short lines; far more is not a string table.
-    static constexpr size_t MAX_TABLE_BYTES = 1 << 20;
     const std::vector<unsigned char>& bytes(int index) const; // byteAarray<index>
     bool loaded() const { return loaded_; }
 

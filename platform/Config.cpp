@@ -1,4 +1,5 @@
 #include "platform/Config.h"
+#include "platform/BoundedRead.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
@@ -133,9 +134,8 @@ Config parseConfig(const std::string& jsonText, const std::string& file) {
 }
 
 Config loadConfig(const std::string& path) {
-    bool ok = false;
-    auto bytes = readFileBytes(path, &ok);
-    if (!ok) throw ConfigError(path + ": the configuration file cannot be read");
+    std::string bytes, why;
+    if (!readBoundedFile(path, FileKind::Config, bytes, why)) throw ConfigError(why);
     return parseConfig(decodeUtf8(bytes), path);
 }
 

@@ -64,16 +64,17 @@ bool rasterSize(const Matrix& m, const ArtPiece& p, double baseX, double baseY, 
 const std::string& PictureFiles::resolve(const Library& lib, const std::string& picture) {
     std::string k = lib.artDirectory() + "\n" + picture;
     auto it = paths_.find(k);
-    if (it == paths_.end()) it = paths_.emplace(k, lib.picturePath(picture)).first;
+    if (it == paths_.end()) {
+        std::string why;
+        it = paths_.emplace(k, lib.pictureFile(picture, why)).first;
+        if (!why.empty()) problems_[k] = why;
+    }
     return it->second;
 }
 
 const std::string& PictureFiles::resolveForDrawing(const Library& lib, const std::string& picture) {
     const std::string& path = resolve(lib, picture);
-    if (path.empty())
-        reportOnce("missing:" + picture, "picture '" + picture + "' not found (no " + picture +
-                                             ".png or .svg in " +
-                                             (lib.artDirectory().empty() ? "." : lib.artDirectory()) + ")");
+    if (path.empty()) reportOnce("missing:" + picture, problems_[lib.artDirectory() + "\n" + picture]);
     return path;
 }
 

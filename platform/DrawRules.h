@@ -42,7 +42,8 @@ class PictureFiles {
     void reportOnce(const std::string& key, const std::string& message);
 
   private:
-    std::map<std::string, std::string> paths_; // artDir/picture -> file, or empty
+    std::map<std::string, std::string> paths_;    // artDir/picture -> file, or empty
+    std::map<std::string, std::string> problems_; // artDir/picture -> why it has no file
     std::set<std::string> reported_;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/JsonStore.h"
+#include "platform/BoundedRead.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -174,6 +175,26 @@ void JsonStore::load(const std::string& text, const std::string& where) {
 std::string JsonStore::text() const {
     // Text that is not UTF-8 would make the writer throw; it is saved with replacement marks.
     return data_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool seedStore(KeyValueStore& store, const std::string& file, std::string& why, const std::string& shownAs) {
+    const std::string name = shownAs.empty() ? file : shownAs;
+    std::string text;
+    if (!readBoundedFile(file, FileKind::Store, text, why)) {
+        // The helper names the file by its path; the caller's name is what the user gave.
+        if (!shownAs.empty()) why = "the stored values " + name + ": " + why;
+        return false;
+    }
+    json values = json::parse(text, nullptr, false);
+    if (!values.is_object()) {
+        why = name + ": not a JSON object of stored values";
+        return false;
+    }
+    for (auto& [k, v] : values.items())
+        store.set(k, v);
+    if (store.flush()) return true;
+    why = name + ": the store cannot be saved";
+    return false;
 }
 
 } // namespace fd

@@ -32,4 +32,11 @@ class JsonStore : public KeyValueStore {
     nlohmann::json data_ = nlohmann::json::object();
 };
 
+// Puts the stored values that the JSON object in `file` holds (a walkthrough's
+// levelN.store.json) into `store` and saves it. False with `why`, a line naming the file as
+// `shownAs` (its path when empty), when the file cannot be read or holds no such object, or
+// when the store cannot be saved.
+bool seedStore(KeyValueStore& store, const std::string& file, std::string& why,
+               const std::string& shownAs = {});
+
 } // namespace fd

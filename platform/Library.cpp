@@ -1,4 +1,5 @@
 #include "platform/Library.h"
+#include "platform/BoundedRead.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
 #include "platform/Shape.h"
@@ -217,10 +218,9 @@ void Library::loadDirectory(const std::string& dir) {
 }
 
 void Library::loadFile(const std::string& path) {
-    bool ok = false;
-    auto bytes = readFileBytes(path, &ok);
-    if (!ok) throw LibraryError(path + ": cannot be read");
-    loadText(std::string(bytes.begin(), bytes.end()), path);
+    std::string bytes, why;
+    if (!readBoundedFile(path, FileKind::Library, bytes, why)) throw LibraryError(why);
+    loadText(bytes, path);
 }
 
 void Library::loadText(const std::string& text, const std::string& fileName) {
@@ -278,10 +278,24 @@ void Library::loadText(const std::string& text, const std::string& fileName) {
 }
 
 std::string Library::picturePath(const std::string& picture) const {
+    std::string ignored;
+    return pictureFile(picture, ignored);
+}
+
+std::string Library::pictureFile(const std::string& picture, std::string& error) const {
     namespace fs = std::filesystem;
     std::string base = artDir_.empty() ? picture : artDir_ + "/" + picture;
-    for (const char* ext : {".png", ".svg"})
-        if (fs::exists(base + ext)) return base + ext;
+    for (const char* ext : {".png", ".svg"}) {
+        std::error_code ec;
+        // A link to nowhere counts as there: the check below says what is wrong with it.
+        if (!fs::exists(fs::symlink_status(base + ext, ec))) continue;
+        // Checked before its path goes to the picture readers, which would block on a FIFO
+        // or read a device without end.
+        if (!checkReadableFile(base + ext, FileKind::Picture, error)) return {};
+        error.clear();
+        return base + ext;
+    }
+    error = "no picture '" + picture + "' (.svg or .png) in " + (artDir_.empty() ? "." : artDir_);
     return {};
 }
 
@@ -296,9 +310,10 @@ void Library::validate() const {
                 if (!symbols_.count(it.symbol)) c.fail("symbol", "no symbol named '" + it.symbol + "'");
                 if (it.symbol == name) c.fail("symbol", "a symbol cannot contain itself");
             }
+            std::string why;
             if (it.kind == LibraryItem::Kind::Art && !it.art.picture.empty() && !artDir_.empty() &&
-                picturePath(it.art.picture).empty())
-                c.fail("art", "no picture '" + it.art.picture + "' (.svg or .png) in " + artDir_);
+                pictureFile(it.art.picture, why).empty())
+                c.fail("art", why);
         }
     }
     // A symbol inside itself through others would build clips without end.

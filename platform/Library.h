@@ -62,6 +62,9 @@ class Library {
     void validate() const;
     void setArtDirectory(const std::string& dir) { artDir_ = dir; }
     const std::string& artDirectory() const { return artDir_; }
+    // The picture's file (.png before .svg), checked to be one the renderers may read; empty
+    // when there is none, with `error` saying why.
+    std::string pictureFile(const std::string& picture, std::string& error) const;
     std::string picturePath(const std::string& picture) const;
 
     const Symbol* find(const std::string& name) const;

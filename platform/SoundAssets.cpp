@@ -1,4 +1,5 @@
 #include "platform/SoundAssets.h"
+#include "platform/BoundedRead.h"
 
 #include <filesystem>
 
@@ -16,7 +17,9 @@ std::string soundAssetPath(const std::string& assetDir, const std::string& asset
     for (const char* ext : {".wav", ".ogg"}) {
         std::string path = assetDir + "/sound/" + asset + ext;
         tried += (tried.empty() ? "" : " or ") + path;
-        if (std::filesystem::exists(path, ec)) return path;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+        // Checked before the path goes to the mixer, which would block on a FIFO.
+        return checkReadableFile(path, FileKind::Sound, error) ? path : std::string();
     }
     error = "no sound asset " + tried;
     return {};

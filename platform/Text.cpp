@@ -1,6 +1,4 @@
 #include "platform/Text.h"
-#include <fstream>
-#include <iterator>
 
 namespace fd {
 std::string decodeUtf8(const std::string& bytes) {
@@ -36,11 +34,5 @@ std::vector<std::string> splitOn(const std::string& text, char sep) {
         start = at + 1;
     }
     return parts;
-}
-std::vector<unsigned char> readFileBytes(const std::string& path, bool* ok) {
-    std::ifstream in(path, std::ios::binary);
-    if (ok) *ok = bool(in);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 } // namespace fd

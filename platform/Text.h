@@ -12,5 +12,4 @@ std::vector<std::string> splitLines(const std::string& text);
 std::vector<std::string> splitOn(const std::string& text, char sep);
 // How fields read back by name show a flag.
 inline std::string boolText(bool b) { return b ? "true" : "false"; }
-std::vector<unsigned char> readFileBytes(const std::string& path, bool* ok = nullptr);
 } // namespace fd

@@ -1,16 +1,15 @@
 #include "app/Backend.h"
 #include "app/Game.h"
+#include "platform/BoundedRead.h"
 #include "platform/HeadlessServices.h"
 #include "platform/Services.h"
+#include "platform/SystemUrls.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
-#include "platform/SystemUrls.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fd {
 
@@ -36,13 +35,10 @@ SavedStore readSavedStore(const std::string& storeDir, const std::string& name) 
     s.where = "the store file " + storeDir + "/" + storeFileStem(name) + ".json";
     std::string path = storeDir + "/" + storeFileStem(name) + ".json";
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return s;
     s.exists = true;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in) s.error = "unreadable";
-    s.text = ss.str();
+    std::string why;
+    if (!readBoundedFile(path, FileKind::Store, s.text, why)) s.error = "unreadable: " + why;
     return s;
 }
 

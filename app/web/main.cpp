@@ -4,6 +4,7 @@
 // stored values of a JSON object first, as a walkthrough that needs earlier progress expects.
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "platform/JsonStore.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Stage.h"
@@ -12,11 +13,10 @@
 #include "platform/web/PageLoop.h"
 #include "platform/web/PageServices.h"
 
+#include <cstdlib>
 #include <emscripten.h>
 #include <exception>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -27,20 +27,16 @@ std::unique_ptr<fd::Game> g_game;
 // Scripted runs keep their store apart from the player's.
 const char* const SCRIPT_STORE = "fivedoors-script/";
 
-// The stored values of a JSON object written into the script's store; false with `why`.
+// The stored values of a JSON object written into the script's store; false with `why`, which
+// names the address the page was given (?store=), not the file the page put it in.
 bool seedStore(const std::string& file, std::string& why) {
-    std::ifstream in(file);
-    nlohmann::json seed = nlohmann::json::parse(in, nullptr, false);
-    if (!seed.is_object()) {
-        why = file + ": not a JSON object of stored values";
-        return false;
+    std::string shownAs = file;
+    if (char* q = fd_page_query("store")) {
+        shownAs = q;
+        free(q);
     }
     fd::LocalStore st(SCRIPT_STORE, "Keydra");
-    for (auto& [k, v] : seed.items())
-        st.set(k, v);
-    if (st.flush()) return true;
-    why = file + ": the script's store cannot be written";
-    return false;
+    return fd::seedStore(st, file, why, shownAs);
 }
 
 int runScripted(fd::GameOptions o, const std::string& file, const std::string& seed) {

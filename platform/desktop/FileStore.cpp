@@ -1,6 +1,6 @@
 #include "platform/desktop/FileStore.h"
+#include "platform/BoundedRead.h"
 #include "platform/Log.h"
-#include "platform/Text.h"
 
 #include <SDL.h>
 #include <cerrno>
@@ -38,24 +38,13 @@ void FileStore::read() {
         fs::remove(tempPath(), ec);
         logWarn("store " + path_ + ": dropped an unfinished save from an earlier run");
     }
-    if (!fs::exists(path_, ec)) return; // no store yet: every key is absent
-    auto size = fs::file_size(path_, ec);
-    if (ec || !fs::is_regular_file(path_, ec)) {
-        logWarn("store " + path_ + " is not a readable file; starting from the defaults");
+    if (!fs::exists(fs::symlink_status(path_, ec))) return; // no store yet: every key is absent
+    std::string text, why;
+    if (!readBoundedFile(path_, FileKind::Store, text, why)) {
+        logWarn(why + "; starting from the defaults");
         return;
     }
-    if (size > MAX_FILE_BYTES) {
-        logWarn("store " + path_ + " is " + std::to_string(size) + " bytes, too big for a store; starting " +
-                "from the defaults");
-        return;
-    }
-    bool ok = false;
-    auto bytes = readFileBytes(path_, &ok);
-    if (!ok) {
-        logWarn("store " + path_ + " cannot be read; starting from the defaults");
-        return;
-    }
-    load(std::string(bytes.begin(), bytes.end()), path_);
+    load(text, path_);
 }
 
 bool FileStore::flush() {

@@ -27,9 +27,6 @@ class FileStore : public JsonStore {
     // the process died before the rename; the temporary file stays and flush returns false.
     void simulateCrashBeforeRename(bool on) { crashBeforeRename_ = on; }
 
-    // Files above this size are not store files (the game keeps a few dozen small values).
-    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
-
   private:
     void read();
     bool fail(const std::string& why);

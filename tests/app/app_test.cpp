@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Bench.h"
 #include "app/CommandLine.h"
+#include "platform/BoundedRead.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
@@ -13,7 +14,9 @@
 #include "support/TestFiles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -87,7 +90,7 @@ TEST(CommandLine, UnusableCommandLinesExitWithCode2AndSayWhy) {
          "fivedoors: --assets /nonexistent-assets: no such folder\n"},
         {{"--store", "/dev/null", "--screenshot", "a.png"}, "fivedoors: --store /dev/null: not a folder\n"},
         {{"--headless", "--script", "/nonexistent.script"},
-         "fivedoors: cannot read script /nonexistent.script: "},
+         "fivedoors: script /nonexistent.script cannot be read: no such file\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -106,9 +109,10 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(o.err, "");
     }
     // Every option the parser takes is in the help.
-    for (const char* opt :
-         {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE", "--store DIR",
-          "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--help", "--version"})
+    for (const char* opt : {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE",
+                            "--store DIR", "--ads none|house", "--assets DIR", "--shell CLASS", "--bench",
+                            "--bench-json FILE", "--monkey INPUTS", "--seed N", "--monkey-script FILE",
+                            "--monkey-store FILE", "--monkey-prefix FILE", "--help", "--version"})
         EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
     auto v = app({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -261,6 +265,143 @@ TEST(Executable, ScreenshotsHeadless) {
     EXPECT_EQ(nowhere.code, 2);
     EXPECT_NE(nowhere.err.find("cannot write screenshot /nonexistent-folder/a.png"), std::string::npos)
         << nowhere.err;
+}
+
+TEST(Executable, FilesThatCannotBeReadWholeStopTheRunAtOnceWithOneLine) {
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    // The shipped assets as links, so that one file at a time can be a bad one.
+    const fs::path real = FD_ASSET_DIR, assets = tmp.file("assets");
+    for (auto& e : fs::recursive_directory_iterator(real)) {
+        fs::path to = assets / fs::relative(e.path(), real);
+        if (e.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(e.path(), to);
+    }
+    writeText(tmp.file("ok.script"), "wait 10\n");
+    struct Target {
+        std::string path, kind, limit;
+        bool isScript;
+    } targets[] = {
+        {tmp.file("bad.script"), "script", "64 MiB", true},
+        {(assets / "library/level2.json").string(), "library file", "16 MiB", false},
+        {(assets / "strings/Mainclass_EN.txt").string(), "string table", "1 MiB", false},
+        {(assets / "config.json").string(), "configuration file", "1 MiB", false},
+        {(assets / "art/shell_bg_title.svg").string(), "picture", "32 MiB", false},
+    };
+    const FileKind kinds[] = {FileKind::Script, FileKind::Library, FileKind::StringTable, FileKind::Config,
+                              FileKind::Picture};
+    for (size_t t = 0; t < std::size(targets); ++t) {
+        auto& target = targets[t];
+        for (auto& c : testfiles::BAD_FILES) {
+            SCOPED_TRACE(target.kind + ", " + c.name);
+            testfiles::makeBadFile(target.path, c.kind, fileLimit(kinds[t]).bytes);
+            auto o = binary({"--headless", "--script", target.isScript ? target.path : tmp.file("ok.script"),
+                             "--assets", assets.string(), "--store", tmp.file("store")},
+                            tmp);
+            EXPECT_EQ(o.code, 2);
+            EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err; // one line
+            EXPECT_NE(o.err.find(target.kind + " " + target.path), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find(target.limit), std::string::npos) << o.err;
+        }
+        if (!target.isScript) {
+            fs::remove_all(target.path);
+            fs::create_symlink(real / fs::relative(target.path, assets), target.path);
+        }
+    }
+    // With every file whole again the game runs.
+    auto ok = binary({"--headless", "--script", tmp.file("ok.script"), "--assets", assets.string(), "--store",
+                      tmp.file("store")},
+                     tmp);
+    EXPECT_EQ(ok.code, 0) << ok.err;
+}
+
+// The monkey from the stored values of every level open, after a prefix that opens level 5: its
+// inputs land there, the counts add up, and the replay plays the prefix and the random inputs
+// again from the same values.
+TEST(Monkey, AStoreAndAPrefixStartEveryGameWhereTheyLeadAndTheReplayFollows) {
+    TempDir tmp;
+    const std::string walk = std::string(FD_TEST_DIR) + "/walkthroughs/";
+    writeText(tmp.file("prefix.txt"), "wait 10000\ntap play_btn\nwait 1000\ntap levl5\nwait 2000\n"
+                                      "expect screen addlevel");
+    const std::string replay = tmp.file("replay.txt");
+    auto o =
+        app({"--monkey", "120", "--seed", "5", "--ads", "none", "--monkey-store", walk + "level5.store.json",
+             "--monkey-prefix", tmp.file("prefix.txt"), "--monkey-script", replay});
+    ASSERT_EQ(o.code, 0) << o.err << o.out;
+    auto count = [&](const std::string& what) {
+        std::map<std::string, long> n;
+        std::string head = "monkey: inputs per " + what + ": ";
+        auto at = o.out.find(head);
+        EXPECT_NE(at, std::string::npos) << o.out;
+        if (at == std::string::npos) return n;
+        std::istringstream line(o.out.substr(at + head.size(), o.out.find('\n', at) - at - head.size()));
+        std::string name, number;
+        while (line >> name >> number)
+            n[name.substr(0, name.find(':'))] = std::stol(number);
+        return n;
+    };
+    auto screens = count("screen"), levels = count("level");
+    long all = 0, onLevels = 0;
+    for (auto& [k, v] : screens)
+        all += v;
+    for (auto& [k, v] : levels)
+        onLevels += v;
+    EXPECT_EQ(all, 120) << o.out;
+    EXPECT_EQ(onLevels, screens["addlevel"]) << o.out;
+    // The first inputs of every game are on level 5; a fresh store has only level 1 open.
+    EXPECT_GT(levels["5"], 0) << o.out;
+
+    // The replay of the last game: the prefix, then the random inputs, from the values again.
+    std::string text = readText(replay);
+    EXPECT_NE(text.find("\ntap levl5\n"), std::string::npos) << text.substr(0, 400);
+    EXPECT_LT(text.find("tap levl5"), text.find("# the random inputs"));
+    EXPECT_EQ(nlohmann::json::parse(readText(replay + ".store/Keydra.json"))["selectCnt"], 5);
+    auto again =
+        binary({"--headless", "--ads", "none", "--store", replay + ".store", "--script", replay}, tmp);
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+TEST(Monkey, ItsFilesAreCheckedBeforeAnyPlay) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.file("folder"));
+    testfiles::makeBadFile(tmp.file("fifo"), testfiles::BadFile::Fifo, 0);
+    writeText(tmp.file("typo.txt"), "wait 10\nfrobnicate\n");
+    writeText(tmp.file("wrong.txt"), "wait 10\nexpect screen nowhere\n");
+    writeText(tmp.file("list.json"), "[1, 2]");
+    const std::string ok = tmp.file("replay.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--monkey-script", tmp.file("folder")}, "--monkey-script " + tmp.file("folder") + ": a folder"},
+        {{"--monkey-script", tmp.file("fifo")},
+         "--monkey-script " + tmp.file("fifo") + ": not a regular file"},
+        {{"--monkey-script", "/nonexistent-folder/r.txt"},
+         "--monkey-script /nonexistent-folder/r.txt: cannot be"},
+        {{"--monkey-script", ok, "--monkey-prefix", tmp.file("typo.txt")}, tmp.file("typo.txt") + ":2: "},
+        {{"--monkey-script", ok, "--monkey-prefix", tmp.file("wrong.txt")},
+         "the prefix failed: " + tmp.file("wrong.txt") + ":2: "},
+        {{"--monkey-script", ok, "--monkey-prefix", "/dev/zero"}, "script /dev/zero is not a regular file"},
+        {{"--monkey-script", ok, "--monkey-store", tmp.file("list.json")},
+         tmp.file("list.json") + ": not a JSON object of stored values"},
+        {{"--monkey-script", ok, "--monkey-store", tmp.file("fifo")},
+         "store " + tmp.file("fifo") + " is not"},
+        {{"--monkey-store", tmp.file("list.json")}, "go with --monkey"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        auto args = c.args;
+        if (c.says != "go with --monkey") args.insert(args.begin(), {"--monkey", "50"});
+        auto o = app(args);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.rfind("fivedoors: ", 0), 0u) << o.err;
+        EXPECT_EQ(o.out, "") << "no play";
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("folder/monkey.txt")));
 }
 
 TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {

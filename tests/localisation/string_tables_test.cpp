@@ -1,8 +1,11 @@
 // The 33 shipped string tables: their format, and the lookup's edge cases on them.
 #include "app/Game.h"
 #include "localisation/StringTables.h"
+#include "platform/BoundedRead.h"
+#include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -211,18 +214,36 @@ TEST(StringTables, ShippedTablesAnswerTheTrickyKeys) {
     }
 }
 
-TEST(StringTables, ATableTooBigIsRefusedAndTheOthersStillAnswer) {
+TEST(StringTables, ATableThatCannotBeATableNamesItselfAndTheLimitAtOnce) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("fivedoors-tables-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    for (int i = 1; i <= LANGUAGE_COUNT; ++i)
-        fs::copy_file(defaultAssetDir() + "/strings/" + table(i) + ".txt", dir / (table(i) + ".txt"),
-                      fs::copy_options::overwrite_existing);
-    // Once 50 MB took seconds and 176 MB to reach the title, decoded again on every lookup.
-    {
-        std::ofstream big(dir / "Mainclass_SP.txt", std::ios::binary | std::ios::trunc);
-        big << "IDS_TR_PLAY=jugar\n" << std::string(StringTables::MAX_TABLE_BYTES, 'x') << "\n";
+    auto copyAll = [&] {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+            fs::copy_file(defaultAssetDir() + "/strings/" + table(i) + ".txt", dir / (table(i) + ".txt"));
+    };
+    const std::string bad = (dir / "Mainclass_SP.txt").string();
+    // Once a link to /dev/zero took a gigabyte and ended in a bare std::bad_alloc.
+    for (auto& c : testfiles::BAD_FILES) {
+        SCOPED_TRACE(c.name);
+        copyAll();
+        testfiles::makeBadFile(bad, c.kind, fileLimit(FileKind::StringTable).bytes);
+        StringTables t;
+        try {
+            t.load(dir.string());
+            ADD_FAILURE() << "loaded";
+        } catch (const LibraryError& e) {
+            std::string why = e.what();
+            EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+            EXPECT_NE(why.find("string table " + bad), std::string::npos) << why;
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+            EXPECT_NE(why.find("1 MiB"), std::string::npos) << why;
+        }
     }
+    // A missing table leaves its language without texts; the others answer.
+    copyAll();
+    fs::remove(bad);
     std::vector<std::string> errors;
     setLogSink([&](const std::string& level, const std::string& msg) {
         if (level == "error") errors.push_back(msg);

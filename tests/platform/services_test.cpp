@@ -1,5 +1,6 @@
 // The window-mode services: sound with its silent fallback, house ads through taps, the
 // configuration, the URL opener and the application host.
+#include "platform/BoundedRead.h"
 #include "platform/Config.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
@@ -7,11 +8,13 @@
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
 #include "support/PlatformFixture.h"
+#include "support/ScriptGame.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -102,6 +105,25 @@ TEST(SdlSoundTest, WithoutAnAudioDeviceItFallsBackToTheSilentDriverAndPlaysOn) {
     EXPECT_EQ(sound.play("../sound/bgSound", 1), 0);
     EXPECT_TRUE(log.mentions("noSuchSound"));
     EXPECT_EQ(sound.activeCount(), 1);
+}
+
+TEST(SdlSoundTest, ASoundFileThatCannotBeReadWholeIsOneLoggedLineAndSilence) {
+    setLogQuiet(true);
+    ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-audio-device");
+    scriptgame::TempDir dir;
+    std::filesystem::create_directories(dir.file("sound"));
+    for (auto& c : testfiles::BAD_FILES) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file("sound/bgSound.wav");
+        testfiles::makeBadFile(file, c.kind, fileLimit(FileKind::Sound).bytes);
+        LogCapture log;
+        SdlSound sound(dir.path);
+        // The mixer never sees the path: a FIFO would block it, a device feed it without end.
+        EXPECT_EQ(sound.play("bgSound", 1), 0);
+        EXPECT_TRUE(log.mentions("sound " + file + " ")) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_TRUE(log.mentions(c.says));
+        EXPECT_TRUE(log.mentions("64 MiB"));
+    }
 }
 
 // --- house ads

@@ -1,3 +1,4 @@
+#include "platform/BoundedRead.h"
 #include "platform/Log.h"
 #include "platform/desktop/FileStore.h"
 #include "support/TestFiles.h"
@@ -179,13 +180,37 @@ TEST_F(StoreTest, ADamagedFileGivesTheDefaultsForWhatCannotBeRead) {
     }
 }
 
-TEST_F(StoreTest, AnOversizedFileIsNotRead) {
-    std::string big = "{\"strloc\": 3, \"pad\": \"" + std::string(FileStore::MAX_FILE_BYTES, 'x') + "\"}";
-    writeText(file(), big);
-    auto s = open();
-    EXPECT_FALSE(s->has("strloc"));
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_NE(warnings.back().find("too big"), std::string::npos) << warnings.back();
+TEST_F(StoreTest, AFileThatCannotBeAStoreGivesTheDefaultsAtOnce) {
+    // Kept progress of every level fits many times over; an endless or blocking file is no
+    // store and must neither block the start nor fill the memory.
+    const uintmax_t limit = fileLimit(FileKind::Store).bytes;
+    {
+        json big = json::object();
+        big["strloc"] = 3;
+        for (int level = 1; level <= 5; ++level)
+            big["kept" + std::to_string(level)] = std::string(100000, 'x');
+        writeText(file(), big.dump());
+        ASSERT_LT(readText(file()).size() * 8, limit);
+        EXPECT_EQ(open()->get("strloc"), json(3));
+    }
+    for (auto& c : testfiles::BAD_FILES) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        testfiles::makeBadFile(file(), c.kind, limit);
+        auto s = open();
+        EXPECT_EQ(s->size(), 0u);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("4 MiB"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("starting from the defaults"), std::string::npos) << warnings[0];
+        // The game plays on: a regular file's save replaces it (a folder stays in the way).
+        s->set("strloc", 9);
+        if (c.kind != testfiles::BadFile::Folder) {
+            ASSERT_TRUE(s->flush());
+            EXPECT_EQ(json::parse(readText(file()))["strloc"], 9);
+        }
+    }
 }
 
 TEST_F(StoreTest, AFlushThatCannotWriteReportsFailureAndKeepsTheValues) {

@@ -239,6 +239,18 @@ def main():
                 check(screen == 'script passed', '%s: the page says the script passed' % walk)
             finally:
                 chrome.close()
+
+        # Stored values that are none are named by the address given, not by the page's copy.
+        chrome = Chromium()
+        try:
+            bad = '/walkthroughs/level1.txt'
+            chrome.navigate(server.url + '?nosw&ads=none&script=' + bad + '&store=' + bad)
+            result = chrome.wait_for('window.fdScriptResult', 60000)
+            message = result.get('message') or ''
+            check(result.get('code') == 2 and message.startswith(bad + ': not a JSON object'),
+                  'a ?store= that holds no stored values is named as given (%s)' % message)
+        finally:
+            chrome.close()
     finally:
         server.close()
         if not keep:
