@@ -46,7 +46,6 @@ class ShellContract;
 
 class LevelBase : public MovieClip, public LevelAids {
   public:
-    explicit LevelBase(int levelNumber);
     explicit LevelBase(LevelConstants constants);
     ~LevelBase() override;
 
@@ -210,9 +209,6 @@ class LevelBase : public MovieClip, public LevelAids {
     // levels 2 to 4. Runs once per level object.
     void exitHandOff();
     bool exitStarted() const { return exitStarted_; }
-
-    // A content operation by name ("ghostfun"), for the data of the constants table.
-    virtual void operation(const std::string& /*name*/) {}
 
     // Inventory slots, and the parking point of slots before the page on view (out of sight
     // above the window).

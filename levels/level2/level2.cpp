@@ -56,7 +56,7 @@ UseRule ghostRule(int k) {
 
 } // namespace
 
-level2::level2() : LevelBase(2) {
+level2::level2() : LevelBase(makeConstants()) {
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
