@@ -9,6 +9,7 @@
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/Levels.h"
 #include "shell/Mainclass.h"
 #include "shell/contract.h"
 
@@ -33,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 // An input that takes this long on the virtual clock has hung (a sanitized build is slow).
 constexpr unsigned HANG_SECONDS = 60;
-constexpr int LEVEL_SLOTS = 7;
 // Every so many inputs the screen is drawn, so that drawing faults show too.
 constexpr long DRAW_EVERY = 8;
 
