@@ -182,6 +182,9 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
   private:
     void objectfun(int n, Event& e);
     void setupScenes();
+    void studyScenes();
+    void studyCloseUps();
+    void roomScenes();
     void enter(const std::string& label, const char* back);
     void wire(const std::string& path, void (level1::*fn)(Event&));
     void toFrame(const std::string& path, int frame);
