@@ -344,11 +344,9 @@ class EngineTest : public GameTest {
         GameOptions opt;
         opt.ads = "none";
         opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/engine"};
-        boot(opt);
+        ASSERT_NO_FATAL_FAILURE(bootToTitle(opt));
         fake = dynamic_cast<SpyShell*>(game->shell());
         ASSERT_TRUE(fake);
-        wait(100 * 1000.0 / 30 + 1200);
-        ASSERT_EQ(drv->screen(), "playPage");
         tap("play_btn");
         fake->lev = 7;
         fake->gotoScreen("addlevel");
@@ -361,10 +359,6 @@ class EngineTest : public GameTest {
     int ticks() const { return fake->timeCount[7]; }
 
     std::string flag(const std::string& name) { return drv->flag(name).value_or("<none>"); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
     // Taps a table hotspot of the main view, or back, by path.
     void go(const std::string& path) { tap(path); }
     // Picks up items from the pick-up scene and comes back to the main view.

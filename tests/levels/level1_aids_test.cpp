@@ -17,12 +17,7 @@ namespace {
 class Level1AidsTest : public GameTest {
   protected:
     void SetUp() override {
-        bootToLevelSelect();
-        tap("nextlevel");
-        wait(1100);
-        tap("levl1");
-        wait(2000);
-        L = dynamic_cast<level1*>(game->level().get());
+        L = enterLevel<level1>(1, "nextlevel");
         ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "s1");
     }
@@ -32,14 +27,6 @@ class Level1AidsTest : public GameTest {
         tap("optionsPanel.hint_mc");
         wait(600); // the panel slides away
     }
-    DisplayObject::Ptr glowing(const DisplayObject::Ptr& from) const {
-        if (!from || !from->visible()) return nullptr;
-        if (from->glow() == HintGlow::glow) return from;
-        for (auto& c : from->children())
-            if (auto g = glowing(c)) return g;
-        return nullptr;
-    }
-    DisplayObject::Ptr glowing() const { return glowing(game->level()); }
     // Taps the glowing thing where a player would: at its centre, which must reach it.
     void tapGlowing(const DisplayObject::Ptr& g) {
         auto c = g->visibleCentre();
@@ -48,10 +35,6 @@ class Level1AidsTest : public GameTest {
         ASSERT_TRUE(g->contains(hit))
             << Driver::describe(g.get()) << " glows under " << Driver::describe(hit);
         drv->tapAt(c->x, c->y);
-    }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
     }
 
     level1* L = nullptr;

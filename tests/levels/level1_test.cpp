@@ -23,13 +23,8 @@ class Level1Test : public GameTest {
     using GameTest::tap;
     using GameTest::wait;
     void SetUp() override {
-        bootToLevelSelect();
-        tap("nextlevel"); // level 1 is on the first page of the strip
-        wait(1100);
-        tap("levl1");
-        wait(2000);
-        L = dynamic_cast<level1*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level1";
+        L = enterLevel<level1>(1, "nextlevel"); // level 1 is on the first page of the strip
+        ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "s1");
     }
 
@@ -43,14 +38,6 @@ class Level1Test : public GameTest {
         L->subtakeInv(pic, n);
     }
     void select(int n) { tap("panel_mc.obj" + std::to_string(n)); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
     int slotOf(int n) { return L->icon[n].refId; }
     // The items in slots 1, 2, ... up to the first empty one, and whether each icon sits there.
     std::vector<int> panel() {
