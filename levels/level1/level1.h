@@ -74,6 +74,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // --- start, pause, end
     void startGame() override;
     void clearListener() override;
+    // Leaves the level: its time count stops; 500 ms later the shell shows the escape screen.
     void tweeningFunc();
     bool endingStarted() const { return ending_; }
 

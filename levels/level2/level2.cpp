@@ -245,7 +245,6 @@ void level2::afterSelect(int n) {
     if (!it || !it->visible()) return;
     it->setGlow(glow1);
     if (auto s = stop_mc()) s->show();
-    dragX = it->x(), dragY = it->y(), dragScaleX = it->scaleX(), dragScaleY = it->scaleY();
     auto& st = Runtime::get().stage();
     downAt_ = st.pointer();
     st.startDrag(it);
