@@ -64,10 +64,7 @@ TEST_F(EngineLayoutTest, LevelWideInstancesStackInTheirOrderOnEveryFrame) {
 // keep clear of the banner.
 TEST_F(EngineLayoutTest, TheInventoryTheBackButtonAndAPanelKeepClearOfTheBanner) {
     bootToLevelSelect();
-    tap("nextlevel");
-    wait(1100);
-    tap("levl2");
-    wait(2000);
+    openLevel(2, "nextlevel");
     ASSERT_EQ(drv->scene(), "bg1");
     tap("hit3"); // the shelf with the pouch
     tap("thing6");

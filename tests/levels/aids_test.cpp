@@ -31,12 +31,6 @@ class AidsTest : public GameTest {
         ASSERT_TRUE(L);
         ASSERT_EQ(L->levelNumber(), row.level);
     }
-    void askForHint() {
-        tap("options");
-        wait(600);
-        tap("optionsPanel.hint_mc");
-    }
-
     LevelBase* L = nullptr;
 };
 
@@ -64,16 +58,14 @@ TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
          {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
         SCOPED_TRACE(c.button);
         SetUp();
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
 
         SetUp();
         tap("hit1");
         tap("thing16");
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), "addlevel");
         ASSERT_TRUE(drv->find("leaveAsk_mc")->shownOnStage());

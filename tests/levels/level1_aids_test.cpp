@@ -21,11 +21,10 @@ class Level1AidsTest : public GameTest {
         ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "s1");
     }
+    // The hint, once the options panel has slid away.
     void askForHint() {
-        tap("options");
+        GameTest::askForHint();
         wait(600);
-        tap("optionsPanel.hint_mc");
-        wait(600); // the panel slides away
     }
     // Taps the glowing thing where a player would: at its centre, which must reach it.
     void tapGlowing(const DisplayObject::Ptr& g) {
@@ -205,8 +204,7 @@ TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
         SCOPED_TRACE(c.button);
         SetUp();
         tap("hit1"); // looking around is no progress
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
 
@@ -217,8 +215,7 @@ TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
             tap("tile_mc.p" + std::to_string(k));
         wait(500);
         ASSERT_TRUE(L->pomx);
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), "addlevel");
         ASSERT_TRUE(shown("leaveAsk_mc")) << "a solved picture is progress";
@@ -227,8 +224,7 @@ TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
         tap("optionsPanel.closeOp");
         wait(600);
         tap("sobj1_mc");
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         ASSERT_TRUE(shown("leaveAsk_mc"));
         tap("leaveAsk_mc.yes_btn");

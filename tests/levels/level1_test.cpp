@@ -523,8 +523,7 @@ TEST_F(Level1Test, TheOptionsPanelPausesTheClockAndTheSelection) {
     EXPECT_EQ(timeCount(), t0 + 3);
     select(1);
     tap("hit4");
-    tap("options");
-    wait(600);
+    openOptions();
     wait(5000);
     EXPECT_EQ(timeCount(), t0 + 3) << "the clock ran while the panel was open";
     tap("optionsPanel.closeOp");
@@ -573,20 +572,15 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         c.start(*this);
         auto old = std::dynamic_pointer_cast<level1>(game->level());
         ASSERT_TRUE(old);
-        tap("options");
-        wait(600);
+        openOptions();
         tap("optionsPanel.levelSelectBtn");
         ASSERT_EQ(shown("leaveAsk_mc"), c.progress);
         if (c.progress) tap("leaveAsk_mc.yes_btn");
         wait(5000);
         EXPECT_FALSE(c.acted(*old));
         EXPECT_EQ(drv->screen(), "levelpage");
-        if (auto at = drv->where("levl1"); !at || at->x < 0) {
-            tap("nextlevel");
-            wait(1100);
-        }
-        tap("levl1");
-        wait(2000);
+        auto at = drv->where("levl1");
+        openLevel(1, !at || at->x < 0 ? "nextlevel" : "");
         L = dynamic_cast<level1*>(game->level().get());
         ASSERT_TRUE(L && L != old.get());
     }

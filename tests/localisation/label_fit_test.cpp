@@ -115,8 +115,7 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         checkScreen("the level select screen");
         tapALevel();
         wait(100);
-        tap("options");
-        wait(600);
+        openOptions();
         checkScreen("the options panel");
         tap("optionsPanel.sound");
         wait(1);

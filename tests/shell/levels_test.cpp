@@ -53,9 +53,7 @@ TEST_F(LevelsTest, EveryListedLevelHasItsLibraryWalkthroughsAndChain) {
         ASSERT_EQ(drv->screen(), "addlevel");
         ASSERT_TRUE(game->level());
         EXPECT_EQ(game->level()->symbol()->name, e.className);
-        tap("options");
-        wait(600);
-        tap("optionsPanel.hint_mc");
+        askForHint();
         wait(600);
         EXPECT_TRUE(glowing()) << "the hint shows no first step of the winning chain";
     }

@@ -59,17 +59,22 @@ class GameTest : public ::testing::Test {
         tap("play_btn");
         wait(1000);
     }
-    // Boots to the level select screen and taps level n's door: `arrow` is the strip's arrow to
-    // tap first, empty when the door is on the page the strip opens on (levels 3 and 4 from a
-    // fresh store). The running level, as a Level; null (and the test failed) for none.
-    template <class Level> Level* enterLevel(int n, const std::string& arrow = {}) {
-        bootToLevelSelect();
+    // On the level select screen, taps level n's door and waits for the level: `arrow` is the
+    // strip's arrow to tap first, empty when the door is on the page the strip opens on (levels
+    // 3 and 4 from a fresh store).
+    void openLevel(int n, const std::string& arrow = {}) {
         if (!arrow.empty()) {
             tap(arrow);
             wait(1100);
         }
         tap("levl" + std::to_string(n));
         wait(2000);
+    }
+    // Boots to the level select screen and opens level n. The running level, as a Level; null
+    // (and the test failed) for none.
+    template <class Level> Level* enterLevel(int n, const std::string& arrow = {}) {
+        bootToLevelSelect();
+        openLevel(n, arrow);
         auto* l = dynamic_cast<Level*>(game->level().get());
         EXPECT_TRUE(l) << "the game screen runs no level" << n;
         return l;
@@ -97,6 +102,16 @@ class GameTest : public ::testing::Test {
     int frameOf(const std::string& path) {
         auto c = std::dynamic_pointer_cast<fd::MovieClip>(drv->find(path));
         return c ? c->currentFrame() : -1;
+    }
+    // Opens the options panel of the game screen and waits out its slide.
+    void openOptions() {
+        tap("options");
+        wait(600);
+    }
+    // The options panel's hint: the panel starts closing and the next useful thing glows.
+    void askForHint() {
+        openOptions();
+        tap("optionsPanel.hint_mc");
     }
     // What glows for the hint in the running level, if anything does.
     fd::DisplayObject::Ptr glowing() const { return glowing(game->level()); }
