@@ -50,12 +50,7 @@ TEST_F(AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndTheTimeRunsOn) {
 // Leaving through the options panel asks first once anything was taken, in the quit
 // question's words; "no" stays in the level, "yes" leaves.
 TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
-    struct Case {
-        const char* button;
-        const char* screen;
-    };
-    for (Case c :
-         {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
+    for (const WayOut& c : WAYS_OUT) {
         SCOPED_TRACE(c.button);
         SetUp();
         openOptions();

@@ -195,12 +195,7 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
 
 // Leaving through the options panel asks first once anything was taken or solved.
 TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
-    struct Case {
-        const char* button;
-        const char* screen;
-    };
-    for (Case c :
-         {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
+    for (const WayOut& c : WAYS_OUT) {
         SCOPED_TRACE(c.button);
         SetUp();
         tap("hit1"); // looking around is no progress

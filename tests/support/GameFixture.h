@@ -18,6 +18,14 @@
 #include <random>
 #include <string>
 
+// The options panel's two ways out of a level, and the screen each one leads to.
+struct WayOut {
+    const char* button;
+    const char* screen;
+};
+inline constexpr WayOut WAYS_OUT[] = {{"optionsPanel.levelSelectBtn", "levelpage"},
+                                      {"optionsPanel.menuBtn", "playPage"}};
+
 class GameTest : public ::testing::Test {
   protected:
     // The loading screen: 100 frames of counting and one second of waiting, with room to spare.
