@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 
 #include <filesystem>
@@ -46,7 +47,15 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
         lib.loadDirectory(dir);
     lib.validate();
     // A broken configuration is an asset error like a broken library: found now, not mid-play.
-    if (std::filesystem::exists(opt_.assetDir + "/config.json")) config();
+    const std::string configFile = opt_.assetDir + "/config.json";
+    if (std::filesystem::exists(configFile)) {
+        const Config& c = config();
+        // Every level's walkthrough button opens its own video.
+        for (const LevelEntry& e : levels())
+            if (c.walkthrough(e.number).empty())
+                throw ConfigError(configFile + ": field 'walkthroughs." + std::to_string(e.number) +
+                                  "': missing");
+    }
 }
 
 Game::~Game() {
