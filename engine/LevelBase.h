@@ -3,8 +3,8 @@
 //
 // A level is a timeline clip whose labelled frames are its scenes: "bg1" (frame 1, the main
 // view) and "zoom<N>" close-ups. Content (levels/levelN) derives from LevelBase, passes its
-// level number, adds a frame script per scene label in setupLevel() and returns its use
-// rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
+// constants (levelN::makeConstants()), adds a frame script per scene label in setupLevel() and
+// returns its use rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
 // sceneEntry(parent) (elsewhere), then wires and restores its own things.
 //
 // Layout of a level symbol ("level2" ...), children placed on ALL frames unless said, in

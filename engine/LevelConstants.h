@@ -43,7 +43,7 @@ struct PickupHook {
 };
 
 struct LevelConstants {
-    int number = 0;                    // 2 ... 5: also the shell's timer slot tId<N> / timerFunc<N>
+    int number = 0;                    // as in the level list: also the shell's timer slot tId<N>
     std::string className;             // "level2" ...
     int itemCount = 0;                 // item clips stobj1 ... stobj<itemCount>
     int panelCount = 0;                // close-up panels panel1 ... panel<panelCount>
