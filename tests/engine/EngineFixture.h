@@ -12,6 +12,7 @@
 #include "platform/Tweens.h"
 #include "shell/Mainclass.h"
 #include "shell/contract.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 
 #include <string>
@@ -315,7 +316,9 @@ class TestLevel : public LevelBase {
     std::vector<UseRule> rules_;
 };
 
-class EngineTest : public GameTest {
+// Level 7 is entered through the stand-in shell instead of level select; the selection and
+// inventory helpers are those of every engine level's tests.
+class EngineTest : public EngineLevelTest<TestLevel> {
   protected:
     EngineTest() {
         scope("Mainclass", [] { return std::make_shared<SpyShell>(); });
@@ -352,7 +355,7 @@ class EngineTest : public GameTest {
         fake->gotoScreen("addlevel");
         fake->screens.clear(); // only the level's own screen changes count
         wait(20);
-        level = dynamic_cast<TestLevel*>(fake->bgClip.get());
+        level = L = dynamic_cast<TestLevel*>(fake->bgClip.get());
         ASSERT_TRUE(level);
         ASSERT_EQ(flag("gamestart"), "true");
     }
@@ -369,9 +372,6 @@ class EngineTest : public GameTest {
         tap("back_btn");
         wait(20); // the main view's startGame step
     }
-    // Selects item n in the inventory, paging to it if needed.
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    int slotOf(int n) { return std::stoi(flag("stobj" + std::to_string(n) + ".refid")); }
     Point at(const std::string& path) {
         auto o = drv->find(path);
         return o ? Point{o->x(), o->y()} : Point{-1e9, -1e9};
