@@ -1,5 +1,7 @@
 #include "shell/Levels.h"
 
+#include <utility>
+
 namespace fd {
 
 namespace {
