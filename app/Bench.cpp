@@ -11,6 +11,7 @@
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -53,7 +54,6 @@ double round2(double v) { return std::round(v * 100) / 100; }
 constexpr double TITLE_LIMIT_MS = 30000;
 constexpr int REDRAWS = 15;
 // Levels are found by their class names; the game has five, the search looks a little further.
-constexpr int MAX_LEVEL = 9;
 
 // How long this process has run, from /proc (the kernel counts in clock ticks since boot).
 double processAgeMs() {
@@ -245,8 +245,9 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
                 settle(sr);
                 record("screen " + label, {{"screen", label}}, ahead, fig);
             }
-            for (int n = 1; n <= MAX_LEVEL; ++n) {
-                std::string cls = "level" + std::to_string(n);
+            for (const LevelEntry& entry : levels()) {
+                const int n = entry.number;
+                const std::string& cls = entry.className;
                 if (!game->runtime().library().find(cls) || !Library::hasClass(cls)) continue;
                 game.reset();
                 game = freshGame(options);
@@ -290,17 +291,11 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
         json walks = json::array();
         fs::path walkDir = fs::path(options.assetDir.empty() ? defaultAssetDir() : options.assetDir) / ".." /
                            "tests" / "walkthroughs";
-        // levelN.txt, or the several endings of a level (level5-win.txt, level5-lose.txt).
+        // Every walkthrough of every level (level 5 has one for each of its endings).
         std::vector<std::pair<int, fs::path>> scripts;
-        std::error_code dirEc;
-        for (auto& e : fs::directory_iterator(walkDir, dirEc)) {
-            std::string name = e.path().filename().string();
-            if (name.rfind("level", 0) != 0 || e.path().extension() != ".txt" || name.size() < 10) continue;
-            int n = name[5] - '0';
-            if (n >= 1 && n <= MAX_LEVEL && (name[6] == '.' || name[6] == '-'))
-                scripts.push_back({n, e.path()});
-        }
-        std::sort(scripts.begin(), scripts.end());
+        for (const LevelEntry& lv : levels())
+            for (const std::string& w : lv.walkthroughs)
+                if (fs::exists(walkDir / w)) scripts.push_back({lv.number, walkDir / w});
         for (auto& entry : scripts) {
             const int n = entry.first;
             const fs::path& script = entry.second; // captured below: no structured binding
@@ -308,7 +303,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             wo.ads = "none"; // as the walkthrough tests play them: no interstitial over the scene
             // Each run on a store of its own, from levelN.store.json beside the script when the
             // level needs earlier progress.
-            fs::path seedFile = walkDir / ("level" + std::to_string(n) + ".store.json");
+            const std::string& seedName = levelEntry(n)->walkthroughStore;
+            fs::path seedFile = seedName.empty() ? fs::path() : walkDir / seedName;
             int runs = 0;
             std::string seedError;
             auto freshRun = [&] {

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Stage.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 
 #include <filesystem>
@@ -36,9 +37,16 @@ Game::Game(GameOptions opt) : opt_(std::move(opt)), rt_(std::make_unique<Runtime
     installServices(sv, opt_, storeDir_);
     // A broken configuration is an asset error like a broken library: found now, not mid-play
     // (and before the house ads, which would only warn that they link nowhere).
+    const std::string configFile = opt_.assetDir + "/config.json";
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(opt_.assetDir + "/config.json", ec)))
-        config();
+    if (std::filesystem::exists(std::filesystem::symlink_status(configFile, ec))) {
+        const Config& c = config();
+        // Every level's walkthrough button opens its own video.
+        for (const LevelEntry& e : levels())
+            if (c.walkthrough(e.number).empty())
+                throw ConfigError(configFile + ": field 'walkthroughs." + std::to_string(e.number) +
+                                  "': missing");
+    }
     if (opt_.ads == "none")
         sv.ads = std::make_unique<NoFillAdBridge>();
     else

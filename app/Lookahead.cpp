@@ -3,6 +3,7 @@
 #include "engine/LevelBase.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
     // The shell's screens, and from the level select screen the first scene of every level.
     Matrix m = shell->globalMatrix();
     if (screen == "levelpage")
-        for (int n = 1; n <= 9; ++n)
-            if (const Symbol* sym = lib.find("level" + std::to_string(n)))
+        for (const LevelEntry& lv : levels())
+            if (const Symbol* sym = lib.find(lv.className))
                 if (Library::hasClass(sym->name)) {
                     // Its first frame, and its first scene when that stands further on.
                     collect(lib, *sym, 1, m, 0, out);

@@ -11,6 +11,7 @@
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/Levels.h"
 #include "shell/Mainclass.h"
 #include "shell/contract.h"
 
@@ -39,7 +40,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned HANG_SECONDS = 60;
 // A prefix is a whole walkthrough at most.
 constexpr unsigned PREFIX_HANG_SECONDS = 600;
-constexpr int LEVEL_SLOTS = 7;
 // Every so many inputs the screen is drawn, so that drawing faults show too.
 constexpr long DRAW_EVERY = 8;
 

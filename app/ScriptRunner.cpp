@@ -428,6 +428,136 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
     return true;
 }
 
+namespace {
+
+// The checks of one command's arguments, by its verb; each failed check says why.
+class CommandCheck {
+  public:
+    CommandCheck(ScriptCommand& c, std::vector<bool> quoted) : c_(c), a_(c.args), aq_(std::move(quoted)) {}
+
+    bool verb() {
+        const std::string& v = c_.verb;
+        if (v == "tap" || v == "down" || v == "move" || v == "up") return pointer();
+        if (v == "key") {
+            if (!count(1, "key back")) return false;
+            if (a_[0] != "back") return bad("unknown key '" + a_[0] + "'; the only key is back");
+            return true;
+        }
+        if (v == "wait") {
+            if (!count(1, "wait MS")) return false;
+            auto ms = aq_[0] ? std::nullopt : toNumber(a_[0]);
+            if (!ms || *ms < 0)
+                return bad("wait needs a number of milliseconds, 0 or more, not '" + a_[0] + "'");
+            if (*ms > MAX_WAIT_MS) return bad("wait " + a_[0] + " is longer than a day of play");
+            c_.number = *ms;
+            return true;
+        }
+        if (v == "screenshot") return count(1, "screenshot FILE");
+        if (v == "where") return count(1, "where PATH") && pathAt(0, "where PATH");
+        if (v == "expect") return expectation();
+        return bad("unknown command '" + v +
+                   "'; known: tap, down, move, up, key, wait, expect, screenshot, "
+                   "where");
+    }
+
+    std::string why;
+
+  private:
+    bool bad(const std::string& msg) {
+        why = msg;
+        return false;
+    }
+    bool count(size_t k, const std::string& form) {
+        if (a_.size() == k) return true;
+        return bad(std::string(a_.size() < k ? "missing argument" : "too many arguments") +
+                   "; expected: " + form);
+    }
+    bool pathAt(size_t k, const std::string& form) {
+        if (!aq_[k] && validPath(a_[k])) return true;
+        return bad("'" + a_[k] + "' is not a path of instance names; expected: " + form);
+    }
+    bool point(const std::string& form) {
+        auto x = aq_[0] ? std::nullopt : toNumber(a_[0]);
+        auto y = aq_[1] ? std::nullopt : toNumber(a_[1]);
+        if (!x || !y) return bad("expected two numbers: " + form);
+        if (*x < 0 || *x > 1280 || *y < 0 || *y > 768)
+            return bad("the point (" + a_[0] + ", " + a_[1] + ") lies outside the screen, 0..1280 by 0..768");
+        c_.x = x;
+        c_.y = y;
+        return true;
+    }
+    bool pointer() {
+        const std::string& v = c_.verb;
+        std::string form = v + " PATH or " + v + " X Y";
+        if (a_.size() == 2) return point(form);
+        if (a_.size() == 1) return pathAt(0, form);
+        return bad((a_.empty() ? "missing argument" : "too many arguments") + std::string("; expected: ") +
+                   form);
+    }
+    bool expectation() {
+        const std::string& e = c_.what;
+        if (e == "screen" || e == "scene") return count(1, "expect " + e + " LABEL");
+        if (e == "visible" || e == "hidden") {
+            std::string form = "expect " + e + " PATH";
+            return count(1, form) && pathAt(0, form);
+        }
+        if (e == "text") {
+            std::string form = "expect text PATH \"TEXT\"";
+            if (!count(2, form) || !pathAt(0, form)) return false;
+            if (!aq_[1]) return bad("the text must be in double quotes; expected: " + form);
+            return true;
+        }
+        if (e == "frame") {
+            std::string form = "expect frame PATH N";
+            if (!count(2, form) || !pathAt(0, form)) return false;
+            auto f = aq_[1] ? std::nullopt : toNumber(a_[1]);
+            if (!f || *f < 1 || *f != std::floor(*f) || *f > 1e6)
+                return bad("a frame number is a whole number from 1, not '" + a_[1] + "'");
+            c_.number = *f;
+            return true;
+        }
+        if (e == "flag") {
+            if (!count(2, "expect flag NAME VALUE")) return false;
+            if (aq_[0] || a_[0].empty() || a_[0] == "shell.")
+                return bad("'" + a_[0] + "' is not a field name; expected: expect flag NAME VALUE");
+            return true;
+        }
+        if (e == "prop") return prop();
+        if (e == "store") {
+            if (!count(2, "expect store KEY VALUE")) return false;
+            // A quoted value is always literal text, so "absent" can be checked as text too.
+            c_.literal = aq_[1];
+            return true;
+        }
+        if (e == "url") return count(1, "expect url TEXT");
+        return bad("unknown expectation '" + e +
+                   "'; known: screen, scene, visible, hidden, text, frame, flag, prop, store, url");
+    }
+    bool prop() {
+        std::string form = "expect prop PATH NAME VALUE";
+        if (!count(3, form) || !pathAt(0, form)) return false;
+        if (NUMBER_PROPS.count(a_[1])) {
+            auto n = aq_[2] ? std::nullopt : toNumber(a_[2]);
+            if (!n) return bad(a_[1] + " is a number, not '" + a_[2] + "'");
+            c_.number = *n;
+            return true;
+        }
+        if (BOOL_PROPS.count(a_[1])) {
+            if (aq_[2] || (a_[2] != "true" && a_[2] != "false"))
+                return bad(a_[1] + " is true or false, not '" + a_[2] + "'");
+            return true;
+        }
+        return bad("unknown property '" + a_[1] +
+                   "'; known: x, y, alpha, scaleX, scaleY, rotation, visible, handCursor");
+    }
+
+    ScriptCommand& c_;
+    const std::vector<std::string>& a_;
+    std::vector<bool> aq_;
+};
+
+} // namespace
+
 bool parseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& out,
                  std::string& error) {
     out.clear();
@@ -452,9 +582,7 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
         c.verb = w[0];
         if (q[0]) return bad("a command cannot be quoted");
         size_t first = 1;
-        const std::string& v = c.verb;
-        std::string usage;
-        if (v == "expect") {
+        if (c.verb == "expect") {
             if (w.size() < 2 || q[1])
                 return bad("expect needs what to check: screen, scene, visible, hidden, text, "
                            "frame, flag, prop, store or url");
@@ -462,104 +590,8 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
             first = 2;
         }
         c.args.assign(w.begin() + long(first), w.end());
-        std::vector<bool> aq(q.begin() + long(first), q.end());
-        const auto& a = c.args;
-        auto count = [&](size_t k, const std::string& form) -> bool {
-            if (a.size() == k) return true;
-            return bad(std::string(a.size() < k ? "missing argument" : "too many arguments") +
-                       "; expected: " + form);
-        };
-        auto pathAt = [&](size_t k, const std::string& form) -> bool {
-            if (!aq[k] && validPath(a[k])) return true;
-            return bad("'" + a[k] + "' is not a path of instance names; expected: " + form);
-        };
-        auto point = [&](const std::string& form) -> bool {
-            auto x = aq[0] ? std::nullopt : toNumber(a[0]);
-            auto y = aq[1] ? std::nullopt : toNumber(a[1]);
-            if (!x || !y) return bad("expected two numbers: " + form);
-            if (*x < 0 || *x > 1280 || *y < 0 || *y > 768)
-                return bad("the point (" + a[0] + ", " + a[1] +
-                           ") lies outside the screen, 0..1280 by 0..768");
-            c.x = x;
-            c.y = y;
-            return true;
-        };
-
-        if (v == "tap" || v == "down" || v == "move" || v == "up") {
-            std::string form = v + " PATH or " + v + " X Y";
-            if (a.size() == 2) {
-                if (!point(form)) return false;
-            } else if (a.size() == 1) {
-                if (!pathAt(0, form)) return false;
-            } else {
-                return bad((a.empty() ? "missing argument" : "too many arguments") +
-                           std::string("; expected: ") + form);
-            }
-        } else if (v == "key") {
-            if (!count(1, "key back")) return false;
-            if (a[0] != "back") return bad("unknown key '" + a[0] + "'; the only key is back");
-        } else if (v == "wait") {
-            if (!count(1, "wait MS")) return false;
-            auto ms = aq[0] ? std::nullopt : toNumber(a[0]);
-            if (!ms || *ms < 0)
-                return bad("wait needs a number of milliseconds, 0 or more, not '" + a[0] + "'");
-            if (*ms > MAX_WAIT_MS) return bad("wait " + a[0] + " is longer than a day of play");
-            c.number = *ms;
-        } else if (v == "screenshot") {
-            if (!count(1, "screenshot FILE")) return false;
-        } else if (v == "where") {
-            if (!count(1, "where PATH") || !pathAt(0, "where PATH")) return false;
-        } else if (v == "expect") {
-            const std::string& e = c.what;
-            if (e == "screen" || e == "scene") {
-                if (!count(1, "expect " + e + " LABEL")) return false;
-            } else if (e == "visible" || e == "hidden") {
-                std::string form = "expect " + e + " PATH";
-                if (!count(1, form) || !pathAt(0, form)) return false;
-            } else if (e == "text") {
-                std::string form = "expect text PATH \"TEXT\"";
-                if (!count(2, form) || !pathAt(0, form)) return false;
-                if (!aq[1]) return bad("the text must be in double quotes; expected: " + form);
-            } else if (e == "frame") {
-                std::string form = "expect frame PATH N";
-                if (!count(2, form) || !pathAt(0, form)) return false;
-                auto f = aq[1] ? std::nullopt : toNumber(a[1]);
-                if (!f || *f < 1 || *f != std::floor(*f) || *f > 1e6)
-                    return bad("a frame number is a whole number from 1, not '" + a[1] + "'");
-                c.number = *f;
-            } else if (e == "flag") {
-                if (!count(2, "expect flag NAME VALUE")) return false;
-                if (aq[0] || a[0].empty() || a[0] == "shell.")
-                    return bad("'" + a[0] + "' is not a field name; expected: expect flag NAME VALUE");
-            } else if (e == "prop") {
-                std::string form = "expect prop PATH NAME VALUE";
-                if (!count(3, form) || !pathAt(0, form)) return false;
-                if (NUMBER_PROPS.count(a[1])) {
-                    auto n = aq[2] ? std::nullopt : toNumber(a[2]);
-                    if (!n) return bad(a[1] + " is a number, not '" + a[2] + "'");
-                    c.number = *n;
-                } else if (BOOL_PROPS.count(a[1])) {
-                    if (aq[2] || (a[2] != "true" && a[2] != "false"))
-                        return bad(a[1] + " is true or false, not '" + a[2] + "'");
-                } else {
-                    return bad("unknown property '" + a[1] +
-                               "'; known: x, y, alpha, scaleX, scaleY, rotation, visible, handCursor");
-                }
-            } else if (e == "store") {
-                if (!count(2, "expect store KEY VALUE")) return false;
-                // A quoted value is always literal text, so "absent" can be checked as text too.
-                c.literal = aq[1];
-            } else if (e == "url") {
-                if (!count(1, "expect url TEXT")) return false;
-            } else {
-                return bad("unknown expectation '" + e +
-                           "'; known: screen, scene, visible, hidden, text, frame, flag, prop, store, url");
-            }
-        } else {
-            return bad("unknown command '" + v +
-                       "'; known: tap, down, move, up, key, wait, expect, screenshot, "
-                       "where");
-        }
+        CommandCheck check(c, std::vector<bool>(q.begin() + long(first), q.end()));
+        if (!check.verb()) return bad(check.why);
         out.push_back(std::move(c));
     }
     return true;

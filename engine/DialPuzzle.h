@@ -6,14 +6,15 @@
 // later the level's flag is set and the level's part runs (an item leaves) even when the
 // puzzle has left the display meanwhile; only the puzzle's move (a clip of its scene, or a
 // scene change) is skipped then. A puzzle made again once its flag is set shows its dials on
-// the solution and takes no presses. A level registers one class per puzzle, here puz1:
+// the solution and takes no presses. A level registers one class per puzzle, as level 3 does
+// for its first lock (levels/level3/clips.cpp):
 //
-//   Library::registerClass(puz1, [] {
+//   Library::registerClass("level3_puz1", [] {
 //       return std::make_shared<DialPuzzle>(DialPuzzle::Config{
 //           .dials = {{"s1", 3, 2}, {"s2", 3, 3}, {"s3", 5, 5}},
 //           .condition = [](const LevelBase& l) { return l.cl[1] && l.cl[2] && l.use[1]; },
 //           .flag = "open1",
-//           .solved = [](LevelBase& l) { l.operation("freefun1"); },
+//           .solved = [](LevelBase& l) { static_cast<level3&>(l).freefun1(); },
 //           .move = [](DialPuzzle& p) { p.sibling("puzzle1", 2); }});
 //   });
 #include "engine/SceneClip.h"
@@ -55,7 +56,6 @@ class DialPuzzle : public SceneClip {
     // The dial to press next toward the solution: the first one off it, or, with all on it
     // before the condition was met, the first one (it comes round again). Null once solved.
     MovieClip::Ptr dialToTurn() const;
-    bool solving() const { return solving_; }
     // For moves: shows frame f of a clip of the same parent (the puzzle's scene).
     void sibling(const std::string& name, int f);
 

@@ -31,8 +31,6 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
-const GlowFilter& LevelBase::hintGlow = HintGlow::glow;
-
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
     return none;

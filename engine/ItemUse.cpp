@@ -64,7 +64,7 @@ void LevelBase::applyRule(const UseRule& r, DisplayObject* target) {
     for (auto& h : r.hide)
         if (auto o = find(h)) o->hide();
     if (r.item == UseRule::Item::Remove)
-        removeItem(num);
+        freeObject();
     else if (r.item == UseRule::Item::Hide)
         if (auto it = item(num)) it->hide();
     if (r.ad)

@@ -47,8 +47,6 @@ bool splitFamily(const std::string& name, std::string& stem, int& n) {
 const GlowFilter LevelBase::glow = makeGlow(5, 4, 4);
 const GlowFilter LevelBase::glow1 = makeGlow(7, 5, 5);
 
-LevelBase::LevelBase(int levelNumber) : LevelBase(levelConstants(levelNumber)) {}
-
 LevelBase::LevelBase(LevelConstants constants)
     : k_(std::move(constants)), panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
           auto* sh = shell();

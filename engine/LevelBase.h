@@ -3,8 +3,8 @@
 //
 // A level is a timeline clip whose labelled frames are its scenes: "bg1" (frame 1, the main
 // view) and "zoom<N>" close-ups. Content (levels/levelN) derives from LevelBase, passes its
-// level number, adds a frame script per scene label in setupLevel() and returns its use
-// rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
+// constants (levelN::makeConstants()), adds a frame script per scene label in setupLevel() and
+// returns its use rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
 // sceneEntry(parent) (elsewhere), then wires and restores its own things.
 //
 // Layout of a level symbol ("level2" ...), children placed on ALL frames unless said, in
@@ -46,7 +46,6 @@ class ShellContract;
 
 class LevelBase : public MovieClip, public LevelAids {
   public:
-    explicit LevelBase(int levelNumber);
     explicit LevelBase(LevelConstants constants);
     ~LevelBase() override;
 
@@ -72,8 +71,6 @@ class LevelBase : public MovieClip, public LevelAids {
     int scount1 = 0;                     // inventory page
     bool panelvar1 = false;              // a close-up panel is open
     static const GlowFilter glow, glow1;
-    // The glow of the thing a hint points at.
-    static const GlowFilter& hintGlow;
 
     // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
     // stobj<N>.id, stobj<N>.refid).
@@ -125,6 +122,7 @@ class LevelBase : public MovieClip, public LevelAids {
     // --- scenes and navigation
     void showScene(const std::string& label);
     std::string sceneLabel() const { return currentLabel(); }
+    // Shows the back button on every scene but the main view.
     void currentbg(const std::string& label);
     void hitfun(Event& e);
     void backfun(Event& e);
@@ -142,15 +140,21 @@ class LevelBase : public MovieClip, public LevelAids {
     void addfun1(Event& e);
     void addfun2(Event& e);
     void addstorage(const DisplayObject::Ptr& clip, int n);
+    // Takes the first free slot (marks it taken) and gives its number; 0 when all are taken.
     int getfreespace();
     void placeobj(const DisplayObject::Ptr& clip);
+    // Closes up the gaps: every item moves down to the first free slot before it.
     void move_inv();
     void movenext_inv(Event& e);
     void moveprev_inv(Event& e);
+    // Sets the page arrows: each one dimmed, and its cover shown, where there is no page to go to.
     void checkout();
     void selectfun(Event& e);
+    // Takes the selection's glow off every slot and item.
     void fillnull();
+    // Deselects the item (glows off, no selection); the argument is ignored.
     void stobjfixed(bool flag = false);
+    // Rewinds the fly clip of every panel.
     void stopfly();
     void clearSelection();
     // Removes item n from the inventory: clip hidden, slot freed, slots closed up.
@@ -204,15 +208,13 @@ class LevelBase : public MovieClip, public LevelAids {
     virtual const std::vector<HintStep>& hintChain() const;
 
     // --- completion
-    // Cancels the level timer; 500 ms later the shell shows the completion screen.
+    // Leaves the level: cancels the level timer; 500 ms later the shell shows the completion
+    // screen.
     void tweeningFunc();
     // The exit: options hidden, the level's delay, tweeningFunc, scoreFunc<N>, incFunc for
     // levels 2 to 4. Runs once per level object.
     void exitHandOff();
     bool exitStarted() const { return exitStarted_; }
-
-    // A content operation by name ("ghostfun"), for the data of the constants table.
-    virtual void operation(const std::string& /*name*/) {}
 
     // Inventory slots, and the parking point of slots before the page on view (out of sight
     // above the window).

@@ -1,7 +1,8 @@
 #pragma once
-// What tells the four levels of the engine apart, as data: timer slot, counts, hotspot
-// table, completion, container items and their panels, counted items, pick-up hooks and
-// the few extra steps of startGame and backfun.
+// The shape of what tells the levels of the engine apart, as data: timer slot, counts,
+// hotspot table, completion, container items and their panels, counted items, pick-up hooks
+// and the few extra steps of startGame and backfun. Each level fills in its own row
+// (levels/levelN/constants.cpp, levelN::makeConstants()).
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ struct PickupHook {
 };
 
 struct LevelConstants {
-    int number = 0;                    // 2 ... 5: also the shell's timer slot tId<N> / timerFunc<N>
+    int number = 0;                    // as in the level list: also the shell's timer slot tId<N>
     std::string className;             // "level2" ...
     int itemCount = 0;                 // item clips stobj1 ... stobj<itemCount>
     int panelCount = 0;                // close-up panels panel1 ... panel<panelCount>
@@ -63,8 +64,5 @@ struct LevelConstants {
     const ContainerRule* container(int item) const;
     const ContainerRule* containerOfPanel(int panel) const;
 };
-
-// The table of the four levels; n outside 2 ... 5 gives an empty row.
-const LevelConstants& levelConstants(int n);
 
 } // namespace fd

@@ -18,10 +18,6 @@ std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame
     };
 }
 
-std::function<bool(const LevelBase&)> sceneIs(const std::string& label) {
-    return [label](const LevelBase& l) { return l.sceneLabel() == label; };
-}
-
 std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds) {
     return [conds = std::move(conds)](const LevelBase& l) {
         for (auto& c : conds)

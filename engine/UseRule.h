@@ -46,8 +46,6 @@ std::function<bool(const LevelBase&)> flagIs(const std::string& flag);
 std::function<bool(const LevelBase&)> flagNot(const std::string& flag);
 // The clip at `path` (from the level, e.g. "stobj21", "stobj6.obj6", "panel1.objj") shows `frame`.
 std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame);
-// The level's scene on view has this label.
-std::function<bool(const LevelBase&)> sceneIs(const std::string& label);
 std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds);
 
 // Building a level's table: rule() is the common use (setting `flag`, moving `host` to

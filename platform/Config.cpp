@@ -60,6 +60,25 @@ std::array<std::string, N> numbered(const std::string& file, const json& doc, co
     return out;
 }
 
+// A numbered list of any length, "1".."N" with none left out (the app checks that it covers
+// every level).
+std::vector<std::string> numberedList(const std::string& file, const json& doc, const std::string& field) {
+    const json& obj = required(file, doc, field);
+    if (!obj.is_object()) fail(file, field, "expected an object numbered \"1\", \"2\", ...");
+    for (auto& [k, v] : obj.items()) {
+        bool number = !k.empty() && k.size() <= 2 && k.find_first_not_of("0123456789") == std::string::npos &&
+                      k[0] != '0';
+        if (!number) fail(file, field + "." + k, "unknown entry; the entries are numbered 1, 2, ...");
+    }
+    std::vector<std::string> out;
+    for (size_t i = 1; i <= obj.size(); ++i) {
+        std::string k = std::to_string(i);
+        if (!obj.contains(k)) fail(file, field + "." + k, "missing");
+        out.push_back(address(file, obj[k], field + "." + k));
+    }
+    return out;
+}
+
 const std::string& empty() {
     static const std::string e;
     return e;
@@ -68,7 +87,7 @@ const std::string& empty() {
 } // namespace
 
 const std::string& Config::walkthrough(int level) const {
-    return level >= 1 && level <= LEVELS ? walkthroughs[size_t(level - 1)] : empty();
+    return level >= 1 && level <= int(walkthroughs.size()) ? walkthroughs[size_t(level - 1)] : empty();
 }
 
 const std::string& Config::moreGame(int n) const {
@@ -126,7 +145,7 @@ Config parseConfig(const std::string& jsonText, const std::string& file) {
     c.title = text(file, doc, "title");
     c.bannerAdUnit = text(file, doc, "bannerAdUnit");
     c.interstitialAdUnit = text(file, doc, "interstitialAdUnit");
-    c.walkthroughs = numbered<Config::LEVELS>(file, doc, "walkthroughs");
+    c.walkthroughs = numberedList(file, doc, "walkthroughs");
     c.storePage = address(file, required(file, doc, "storePage"), "storePage");
     c.makerPage = address(file, required(file, doc, "makerPage"), "makerPage");
     c.moreGames = numbered<Config::MORE_GAMES>(file, doc, "moreGames");

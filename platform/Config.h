@@ -3,24 +3,24 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace fd {
 
 // The settings a publisher changes without touching code: the game's title, the ad unit ids
 // and every web address the game opens. Shipped in assets/config.json.
 struct Config {
-    static constexpr int LEVELS = 5;
     static constexpr int MORE_GAMES = 17;
 
     std::string title;
     std::string bannerAdUnit;
     std::string interstitialAdUnit;
-    std::array<std::string, LEVELS> walkthroughs;  // level 1 at index 0
+    std::vector<std::string> walkthroughs;         // level 1 at index 0, one per level
     std::string storePage;                         // this game's page, for rating
     std::string makerPage;                         // the maker's page in the store
     std::array<std::string, MORE_GAMES> moreGames; // store link 1 at index 0
 
-    // The walkthrough video of level 1..5; empty for any other number.
+    // The walkthrough video of a level; empty for a number the file does not list.
     const std::string& walkthrough(int level) const;
     // Store link 1..17 to another game of the maker; empty for any other number.
     const std::string& moreGame(int n) const;

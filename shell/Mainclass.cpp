@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/Text.h"
 #include "platform/Tweens.h"
+#include "shell/Levels.h"
 
 #include <cmath>
 #include <cstdio>
@@ -206,7 +207,7 @@ DisplayObject::Ptr Mainclass::gamesPanel_mc() const { return getChildByName("gam
 void Mainclass::startFunc() {
     if (currentFrameLabel() != "addlevel") return;
     dropLevel();
-    std::string cls = "level" + std::to_string(lev);
+    std::string cls = levelClass(lev);
     auto& lib = Runtime::get().library();
     if (!lib.find(cls)) {
         logError("shell: no level class '" + cls + "' in the library; the game screen stays empty");
@@ -255,7 +256,7 @@ void Mainclass::dropLevel() {
     // options panel, or be left mid-play), or the next completion would record those seconds.
     // That holds too when no level object was made (its class missing): closing the options
     // panel still starts the count.
-    for (int n = 1; n <= 7; ++n)
+    for (int n = 1; n <= LEVEL_SLOTS; ++n)
         stopTimeCount(n);
     if (!levelOwner_) return;
     auto& rt = Runtime::get();

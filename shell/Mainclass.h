@@ -34,10 +34,13 @@ class Mainclass : public MovieClip, public ShellContract {
     const Owner& shellOwner() const override { return owner(); }
 
     // --- screen flow
+    // Hosts level `lev` on the game screen (its class levelClass(lev) in cont_mc).
     void startFunc();
     void playfun(Event&);
     void nextfunc(Event&);
+    // To the totals screen "compage".
     void nextfunc1(Event&);
+    // Back to the title; level select then opens on the first page.
     void againfunc(Event&);
     void levelFun(Event&);
     void handleKeys(Event&);
@@ -48,11 +51,13 @@ class Mainclass : public MovieClip, public ShellContract {
     void stopAtCover(Event&);
     void onActivate(Event&);
     void onDeactivate(Event&);
+    // Keeps the screen awake and goes full screen.
     void initFun2();
     void startMusic(); // the music loop, started only from silence
 
     // --- progress, timers and scores
     void totalScrCalculation();
+    // Reads every slot's stored score and time into gameScore and timeCount.
     void final_refresh();
     void restoreStored();
 
@@ -79,13 +84,16 @@ class Mainclass : public MovieClip, public ShellContract {
     void rateFun();
     void ratefun2(Event&);
     void rateCallFun();
+    // Opens the maker's page (tryFun too).
     void decorefun(Event&);
     void tryFun(Event&);
+    // Stops listening for activation, then opens the store page.
     void removeEventFun();
     void styleCheckBoxes();
 
     // --- localisation
     void locText(const DisplayObject::Ptr& field, const std::string& text);
+    // Sets, and clears, the title's two keys getstring1 and getstring7.
     void resetfun();
     void referstring();
 
@@ -99,8 +107,10 @@ class Mainclass : public MovieClip, public ShellContract {
     int gameScore[8] = {};
     int overallScore = 0, overallTime = 0;
     std::string mint, sec;
+    // The level select's page after a level (hfj1: levels 1 and 2, hfj2: 3 and 4, hfj3: 5),
+    // used while selvar is set.
     bool hfj1 = false, hfj2 = false, hfj3 = false, selvar = false;
-    int s = 0;
+    int s = 0; // the level select's loop counter, kept as a field
     // Language: index, shown name and flag frame (loc1/loc2 absent until a first pick).
     int strloc = 1;
     std::optional<std::string> loc1;

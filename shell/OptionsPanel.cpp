@@ -5,6 +5,7 @@
 #include "platform/Services.h"
 #include "platform/Tweens.h"
 #include "shell/LevelAids.h"
+#include "shell/Levels.h"
 #include "shell/Mainclass.h"
 #include "shell/OutboundLinks.h"
 #include "shell/PausableLevel.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr double PANEL_X = 554, OPEN_Y = 300, CLOSED_Y = -540.15;
 constexpr double SLIDE_SECONDS = 0.5;
 
-bool playableLevel(int n) { return n >= 1 && n <= 5; }
+bool playableLevel(int n) { return levelEntry(n) != nullptr; }
 
 // Only level 1 is paused by hand; the other levels keep nothing that a pause must stop.
 PausableLevel* pausable(const Mainclass& m) {

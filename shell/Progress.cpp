@@ -2,6 +2,7 @@
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "shell/Levels.h"
 #include "shell/Mainclass.h"
 
 #include <climits>
@@ -10,9 +11,6 @@
 namespace fd {
 
 namespace {
-
-constexpr int LEVEL_COUNT = 5; // levels that exist; slots 6 and 7 are reserved
-constexpr int RESERVED = 7;
 
 std::string twoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
 
@@ -65,24 +63,24 @@ void Mainclass::restoreStored() {
         logWarn("shell: stored language name and flag are ignored without a valid language index");
     }
     // The unlock count never enables a button of a level that does not exist.
-    if (auto v = storedInt("selectCnt", 1, LEVEL_COUNT)) selectCnt = *v;
+    if (auto v = storedInt("selectCnt", 1, levelCount())) selectCnt = *v;
     final_refresh();
 }
 
 void Mainclass::final_refresh() {
-    for (int n = 1; n <= RESERVED; ++n) {
+    for (int n = 1; n <= LEVEL_SLOTS; ++n) {
         if (auto v = storedInt("gameScore" + std::to_string(n), 0, INT_MAX)) gameScore[n] = *v;
         if (auto v = storedInt("timeCount" + std::to_string(n), 0, INT_MAX)) timeCount[n] = *v;
     }
 }
 
 void Mainclass::timerFunc(int n) {
-    if (n < 1 || n > RESERVED) return;
+    if (n < 1 || n > LEVEL_SLOTS) return;
     if (timeCount[n] < INT_MAX) ++timeCount[n];
 }
 
 void Mainclass::scoreFunc(int n) {
-    if (n < 1 || n > RESERVED) return;
+    if (n < 1 || n > LEVEL_SLOTS) return;
     stopTimeCount(n);
     // No time, no score: 50000 / 0 would be infinite, and an infinite double has no integer.
     int t = timeCount[n];
@@ -90,10 +88,10 @@ void Mainclass::scoreFunc(int n) {
 }
 
 void Mainclass::incFunc() {
-    if (selectCnt < RESERVED) {
-        if (auto v = storedInt("selectCnt", 1, LEVEL_COUNT)) selectCnt = *v;
+    if (selectCnt < LEVEL_SLOTS) {
+        if (auto v = storedInt("selectCnt", 1, levelCount())) selectCnt = *v;
         // Raised to the level after the one completed, but never past the last level.
-        double want = std::min(lev + 1, LEVEL_COUNT);
+        double want = std::min(lev + 1, levelCount());
         if (selectCnt < want) selectCnt = want;
         if (store) store->set("selectCnt", int(selectCnt));
     }
@@ -103,7 +101,7 @@ void Mainclass::incFunc() {
         if (auto v = storedInt(key, 0, INT_MAX)) value = *v;
         if (store) store->set(key, value);
     };
-    for (int n = 1; n <= RESERVED; ++n) {
+    for (int n = 1; n <= LEVEL_SLOTS; ++n) {
         record("gameScore" + std::to_string(n), gameScore[n]);
         record("timeCount" + std::to_string(n), timeCount[n]);
     }
@@ -113,7 +111,7 @@ void Mainclass::incFunc() {
 
 void Mainclass::totalScrCalculation() {
     long long score = 0, time = 0;
-    for (int n = 1; n <= LEVEL_COUNT; ++n) {
+    for (int n = 1; n <= levelCount(); ++n) {
         score += gameScore[n];
         time += timeCount[n];
     }

@@ -74,6 +74,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // --- start, pause, end
     void startGame() override;
     void clearListener() override;
+    // Leaves the level: its time count stops; 500 ms later the shell shows the escape screen.
     void tweeningFunc();
     bool endingStarted() const { return ending_; }
 
@@ -103,12 +104,18 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // Wires the pick-up clip of item n (hand cursor, pointer-down to objectfun<n>) and hides
     // it when the item is taken. Null is ignored.
     void wirePickup(const DisplayObject::Ptr& clip, int n);
+    // Takes item n into the first free slot: its picture moves there, its icon comes.
     void subtakeInv(const DisplayObject::Ptr& picture, int n, int remove = 0);
+    // Takes the first free slot (marks it taken) and gives its number; 0 when all are taken.
     int getFreeSpace();
+    // The picture parks out of sight and the icon of its item shows in the item's slot.
     void changeObject(const DisplayObject::Ptr& picture, int remove = 0);
     void move_inv();
+    // Pointer-down on an icon: selects it (half opacity); items 5, 8 and 11 open their close-up.
     void takeObject(Event& e);
+    // Every pointer-up anywhere: arms the selected icon's target in the scene or close-up on view.
     void leaveObject(Event& e);
+    // A one-shot pointer-down anywhere (registered by armObjvar): clears the armed flags hivar.
     void objvarfun(Event& e);
     // Registers objvarfun for the press under way (the back button, the close controls).
     void armObjvar();
@@ -130,6 +137,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void lock9fun(Event& e);
     void lun(Event& e);
     void maan1(Event& e);
+    // Arms the first gem socket for item 1, or disarms it.
     void pvfun();
 
     // --- close-ups of items 5, 11 and 8
@@ -144,7 +152,9 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // --- scenes and navigation
     void showScene(const std::string& label);
     std::string sceneLabel() const { return currentLabel(); }
+    // Shows the back button on every scene but "s1" and "s3"; it changes no frame.
     void changeFrame(const std::string& label);
+    // The back button: to the scene on top of the back stack.
     void previousFrame(Event& e);
     void forwfun(Event& e);
     void prevfun(Event& e);
@@ -165,9 +175,12 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void vo1fun(Event& e);
     void vo2fun(Event& e);
     void vowfun(Event& e);
+    // Hide the back button (and the action cover) while a scene's steps run, and show it again.
     void backfuns();
     void backfuns1();
+    // To the study's view "s1".
     void ufun();
+    // The vampire starts its last scene.
     void vsfun();
     // The vampire's last step: hand-off, score, progress. Runs once per level object.
     void endCall();
@@ -182,6 +195,9 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
   private:
     void objectfun(int n, Event& e);
     void setupScenes();
+    void studyScenes();
+    void studyCloseUps();
+    void roomScenes();
     void enter(const std::string& label, const char* back);
     void wire(const std::string& path, void (level1::*fn)(Event&));
     void toFrame(const std::string& path, int frame);

@@ -30,6 +30,13 @@ void level1::toFrame(const std::string& path, int frame) {
 }
 
 void level1::setupScenes() {
+    studyScenes();
+    studyCloseUps();
+    roomScenes();
+}
+
+// The study's view "s1" and the ending "s2".
+void level1::studyScenes() {
     addFrameScript("s1", [this] {
         enter("s1", nullptr);
         startGame();
@@ -64,17 +71,10 @@ void level1::setupScenes() {
         ending_ = true;
         after(5000, [this] { vsfun(); });
     });
-    addFrameScript("s3", [this] {
-        enter("s3", nullptr);
-        wire("prev_btn", &level1::prevfun);
-        for (int i = 5; i <= 8; ++i)
-            wire("hit" + std::to_string(i), &level1::hitfun1);
-        wire("hith", &level1::hithfun);
-        if (h[9]) toFrame("pilk_mc", 2);
-        if (h[10]) toFrame("pilk1_mc", 2);
-        if (h[9] && h[10]) toFrame("dub", 6);
-        if (h[12]) toFrame("maa", 2);
-    });
+}
+
+// What the study's hotspots lead to, and their own close-ups.
+void level1::studyCloseUps() {
     addFrameScript("s4", [this] {
         enter("s4", "s1");
         wirePickup(find("sobj4_mc"), 4);
@@ -131,10 +131,6 @@ void level1::setupScenes() {
         if (cloth) toFrame("diamond_mc.dia3_mc", 2);
         if (candy && spoon && cloth) showScene("s1");
     });
-    addFrameScript("s16", [this] {
-        enter("s16", "s3");
-        wirePickup(find("hold6_mc.sobj6_mc"), 6);
-    });
     addFrameScript("s17", [this] {
         enter("s17", "s1");
         wire("vow_mc", &level1::vowfun);
@@ -167,6 +163,25 @@ void level1::setupScenes() {
         enter("s23", "s4");
         if ((h[7] && !open1 && !close1) || (open1 && !close1)) toFrame("world_mc", 2);
         if (close1 && !open1) toFrame("world_mc", 3);
+    });
+}
+
+// The room beyond the study ("s3") and what its hotspots lead to.
+void level1::roomScenes() {
+    addFrameScript("s3", [this] {
+        enter("s3", nullptr);
+        wire("prev_btn", &level1::prevfun);
+        for (int i = 5; i <= 8; ++i)
+            wire("hit" + std::to_string(i), &level1::hitfun1);
+        wire("hith", &level1::hithfun);
+        if (h[9]) toFrame("pilk_mc", 2);
+        if (h[10]) toFrame("pilk1_mc", 2);
+        if (h[9] && h[10]) toFrame("dub", 6);
+        if (h[12]) toFrame("maa", 2);
+    });
+    addFrameScript("s16", [this] {
+        enter("s16", "s3");
+        wirePickup(find("hold6_mc.sobj6_mc"), 6);
     });
     addFrameScript("s24", [this] {
         enter("s24", "s26");

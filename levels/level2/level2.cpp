@@ -56,7 +56,7 @@ UseRule ghostRule(int k) {
 
 } // namespace
 
-level2::level2() : LevelBase(2) {
+level2::level2() : LevelBase(makeConstants()) {
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
@@ -245,7 +245,6 @@ void level2::afterSelect(int n) {
     if (!it || !it->visible()) return;
     it->setGlow(glow1);
     if (auto s = stop_mc()) s->show();
-    dragX = it->x(), dragY = it->y(), dragScaleX = it->scaleX(), dragScaleY = it->scaleY();
     auto& st = Runtime::get().stage();
     downAt_ = st.pointer();
     st.startDrag(it);

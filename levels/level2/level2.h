@@ -13,6 +13,8 @@ namespace fd {
 class level2 : public LevelBase {
   public:
     level2();
+    // The engine's constants of this level: counts, close-ups, containers, extra steps.
+    static LevelConstants makeConstants();
 
     // --- navigation (click handlers of the fixed hotspots)
     void nextfun1(Event&);
@@ -47,7 +49,6 @@ class level2 : public LevelBase {
     void repeatfun();
     void ressetplace();
     bool dragging() const { return dragRoom_ != 0; }
-    bool returning() const { return returning_; }
     // The candle has been set on the circles of all four ghost rooms.
     bool allDropped() const { return open[21] && open[22] && open[23] && open[24]; }
     // Ghost room 1 ... 4 of a scene label, 0 for any other scene.
@@ -62,8 +63,6 @@ class level2 : public LevelBase {
     int eyeIn[5] = {};
     // The ghost counter: 1 at the start, one more per ghost caught.
     int strrr = 1;
-    // Where and how large item 13 was when its last drag began.
-    double dragX = 0, dragY = 0, dragScaleX = 1, dragScaleY = 1;
 
     const std::vector<UseRule>& useRules() const override;
     const std::vector<HintStep>& hintChain() const override;

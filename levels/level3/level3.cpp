@@ -25,7 +25,7 @@ UseRule bellRule(int target, const char* otherUse, std::string host, int frame, 
 
 } // namespace
 
-level3::level3() : LevelBase(3) {
+level3::level3() : LevelBase(makeConstants()) {
     rules_ = {
         [] {
             UseRule r = rule({14}, 1, "use1", "place1", 2);

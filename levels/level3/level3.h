@@ -13,6 +13,8 @@ namespace fd {
 class level3 : public LevelBase {
   public:
     level3();
+    // The engine's constants of this level: counts, close-ups, containers, extra steps.
+    static LevelConstants makeConstants();
 
     // --- navigation (click handlers of the fixed hotspots)
     void nextfun1(Event&);

@@ -6,7 +6,7 @@ namespace fd {
 
 FD_REGISTER_CLASS("level4", level4);
 
-level4::level4() : LevelBase(4) {
+level4::level4() : LevelBase(makeConstants()) {
     using M = UseRule::Move;
     rules_ = {
         rule({13}, 1, "use1", "place1", 2),

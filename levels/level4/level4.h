@@ -14,6 +14,8 @@ namespace fd {
 class level4 : public LevelBase {
   public:
     level4();
+    // The engine's constants of this level: counts, close-ups, containers, extra steps.
+    static LevelConstants makeConstants();
 
     // The small ghost's departure reached the gates: they swing open and input is free again.
     void gatefun();

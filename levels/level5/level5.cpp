@@ -62,7 +62,7 @@ UseRule ward(int item, int target, int playFrom) {
 
 } // namespace
 
-level5::level5() : LevelBase(5) {
+level5::level5() : LevelBase(makeConstants()) {
     rules_ = {
         rule({7}, 1, "use1", "place1", 2),
         candle(5, true),
@@ -90,10 +90,6 @@ level5::level5() : LevelBase(5) {
 }
 
 const std::vector<UseRule>& level5::useRules() const { return rules_; }
-
-void level5::operation(const std::string& name) {
-    if (name == "ghostfun") ghostfun();
-}
 
 std::optional<std::string> level5::contentField(const std::string& name) const {
     if (name == "csidf") return std::to_string(csidf);

@@ -13,6 +13,8 @@ namespace fd {
 class level5 : public LevelBase {
   public:
     level5();
+    // The engine's constants of this level: counts, close-ups, containers, extra steps.
+    static LevelConstants makeConstants();
 
     // The countdown: started by closing the grimoire's panel after its seal was broken.
     void ghostfun();
@@ -40,7 +42,6 @@ class level5 : public LevelBase {
 
     const std::vector<UseRule>& useRules() const override;
     const std::vector<HintStep>& hintChain() const override;
-    void operation(const std::string& name) override;
 
   protected:
     void setupLevel() override;

@@ -10,6 +10,7 @@
 #include "platform/SystemUrls.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
+#include "shell/Levels.h"
 #include "support/ScriptGame.h"
 #include "support/TestFiles.h"
 
@@ -421,6 +422,21 @@ TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
                           tmp);
     EXPECT_EQ(noShell.code, 2);
     EXPECT_NE(noShell.err.find("the library has no shell symbol 'Nope'"), std::string::npos) << noShell.err;
+
+    // A configuration without the walkthrough video of one of the levels.
+    std::filesystem::copy(scriptgame::fixtureDir(), tmp.file("short"),
+                          std::filesystem::copy_options::recursive);
+    auto cfg = nlohmann::json::parse(readText(tmp.file("short/config.json")));
+    cfg["walkthroughs"].erase(std::to_string(levelCount()));
+    writeText(tmp.file("short/config.json"), cfg.dump());
+    auto noVideo = binary({"--headless", "--script", tmp.file("s.script"), "--assets", tmp.file("short"),
+                           "--shell", "ScriptShell", "--store", tmp.path},
+                          tmp);
+    EXPECT_EQ(noVideo.code, 2);
+    EXPECT_NE(
+        noVideo.err.find("config.json: field 'walkthroughs." + std::to_string(levelCount()) + "': missing"),
+        std::string::npos)
+        << noVideo.err;
 
     auto usage = binary({"--frobnicate"}, tmp);
     EXPECT_EQ(usage.code, 2);

@@ -30,10 +30,7 @@ class LookaheadTest : public GameTest {
 TEST_F(LookaheadTest, TheLevelAndTheScenesOfItsHotspotsAreDrawnFromTheCacheOnTheirFirstVisit) {
     EXPECT_GT(toLevelSelect(), 0u) << "the level select screen itself was never drawn before";
 
-    tap("nextlevel"); // the strip opens on levels 3 and 4
-    wait(1100);
-    tap("levl2");
-    wait(2000);
+    openLevel(2, "nextlevel"); // the strip opens on levels 3 and 4
     ASSERT_EQ(drv->scene(), "bg1");
     EXPECT_EQ(frame(), 0u) << "the level's main view was rasterised from the level select screen";
     EXPECT_GT(r.prefetched(), 0u);
@@ -59,8 +56,7 @@ TEST_F(LookaheadTest, AScenesButtonsLeadToScenesDrawnFromTheCacheToo) {
     // Level 3's main view has more hotspot scenes than any one look ahead took, and its arrow to
     // the far wall is a button of its own, not a hotspot.
     toLevelSelect();
-    tap("levl3");
-    wait(2000);
+    openLevel(3);
     ASSERT_EQ(drv->scene(), "bg1");
     frame();
     tap("next1");
@@ -72,10 +68,7 @@ TEST_F(LookaheadTest, AScenesButtonsLeadToScenesDrawnFromTheCacheToo) {
 TEST_F(LookaheadTest, ATakenItemAndTheCloseUpItOpensAreDrawnFromTheCache) {
     // Items are made in code and close-ups wait off screen: both are looked ahead too.
     toLevelSelect();
-    tap("nextlevel");
-    wait(1100);
-    tap("levl2");
-    wait(2000);
+    openLevel(2, "nextlevel");
     frame();
     tap("hit3");
     wait(100);

@@ -12,6 +12,7 @@
 #include "platform/Tweens.h"
 #include "shell/Mainclass.h"
 #include "shell/contract.h"
+#include "support/EngineLevelTest.h"
 #include "support/GameFixture.h"
 
 #include <string>
@@ -315,7 +316,9 @@ class TestLevel : public LevelBase {
     std::vector<UseRule> rules_;
 };
 
-class EngineTest : public GameTest {
+// Level 7 is entered through the stand-in shell instead of level select; the selection and
+// inventory helpers are those of every engine level's tests.
+class EngineTest : public EngineLevelTest<TestLevel> {
   protected:
     EngineTest() {
         scope("Mainclass", [] { return std::make_shared<SpyShell>(); });
@@ -344,27 +347,21 @@ class EngineTest : public GameTest {
         GameOptions opt;
         opt.ads = "none";
         opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/engine"};
-        boot(opt);
+        ASSERT_NO_FATAL_FAILURE(bootToTitle(opt));
         fake = dynamic_cast<SpyShell*>(game->shell());
         ASSERT_TRUE(fake);
-        wait(100 * 1000.0 / 30 + 1200);
-        ASSERT_EQ(drv->screen(), "playPage");
         tap("play_btn");
         fake->lev = 7;
         fake->gotoScreen("addlevel");
         fake->screens.clear(); // only the level's own screen changes count
         wait(20);
-        level = dynamic_cast<TestLevel*>(fake->bgClip.get());
+        level = L = dynamic_cast<TestLevel*>(fake->bgClip.get());
         ASSERT_TRUE(level);
         ASSERT_EQ(flag("gamestart"), "true");
     }
     int ticks() const { return fake->timeCount[7]; }
 
     std::string flag(const std::string& name) { return drv->flag(name).value_or("<none>"); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
     // Taps a table hotspot of the main view, or back, by path.
     void go(const std::string& path) { tap(path); }
     // Picks up items from the pick-up scene and comes back to the main view.
@@ -375,9 +372,6 @@ class EngineTest : public GameTest {
         tap("back_btn");
         wait(20); // the main view's startGame step
     }
-    // Selects item n in the inventory, paging to it if needed.
-    void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
-    int slotOf(int n) { return std::stoi(flag("stobj" + std::to_string(n) + ".refid")); }
     Point at(const std::string& path) {
         auto o = drv->find(path);
         return o ? Point{o->x(), o->y()} : Point{-1e9, -1e9};

@@ -4,13 +4,6 @@
 
 using namespace efx;
 
-namespace {
-std::string frameOf(Driver& d, const std::string& path) {
-    auto o = d.find(path);
-    return o ? o->field("currentFrame").value_or("?") : "<gone>";
-}
-} // namespace
-
 TEST_F(EngineTest, AChainRunsEachStepAfterItsOwnDelayAndKeepsTheBlockerUntilItsTrailingStep) {
     pickUp({29});
     tap("hit1");
@@ -19,19 +12,19 @@ TEST_F(EngineTest, AChainRunsEachStepAfterItsOwnDelayAndKeepsTheBlockerUntilItsT
     tap("place15.hitstobj15");
     struct Step {
         double wait;
-        const char* frame;
+        int frame; // -1: the clip is gone
         bool blocked;
         const char* scene;
     } steps[] = {
-        {299, "2", true, "zoom90"}, {1, "3", true, "zoom90"},   {1499, "3", true, "zoom90"},
-        {1, "4", true, "zoom90"},   {299, "4", true, "zoom90"}, {1, "<gone>", false, "zoom4"},
+        {299, 2, true, "zoom90"}, {1, 3, true, "zoom90"},   {1499, 3, true, "zoom90"},
+        {1, 4, true, "zoom90"},   {299, 4, true, "zoom90"}, {1, -1, false, "zoom4"},
     };
     double t = 0;
     for (auto& s : steps) {
         t += s.wait;
         SCOPED_TRACE(t);
         wait(s.wait);
-        EXPECT_EQ(frameOf(*drv, "place15"), s.frame);
+        EXPECT_EQ(frameOf("place15"), s.frame);
         EXPECT_EQ(shown("panel_stop_mc"), s.blocked);
         EXPECT_EQ(level->sceneLabel(), s.scene);
         if (s.blocked) {
@@ -40,7 +33,7 @@ TEST_F(EngineTest, AChainRunsEachStepAfterItsOwnDelayAndKeepsTheBlockerUntilItsT
     }
     // Re-entered: the final frame at once, nothing held, nothing pending.
     tap("zs90");
-    EXPECT_EQ(frameOf(*drv, "place15"), "4");
+    EXPECT_EQ(frameOf("place15"), 4);
     EXPECT_FALSE(shown("panel_stop_mc"));
     wait(2500);
     EXPECT_EQ(level->sceneLabel(), "zoom90");
@@ -63,18 +56,18 @@ TEST_F(EngineTest, ARuleMovingAClipMidChainGoesOnFromTheChainsFinalFrame) {
         tap("zs90");
         select(c.first);
         tap("place16.hitstobj16");
-        EXPECT_EQ(frameOf(*drv, "place16"), "2");
+        EXPECT_EQ(frameOf("place16"), 2);
         wait(c.gap);
         select(c.second);
         tap("place16.hitstobj16");
         EXPECT_EQ(flag("open16"), "true");
-        EXPECT_EQ(frameOf(*drv, "place16"), "4");
+        EXPECT_EQ(frameOf("place16"), 4);
         EXPECT_FALSE(shown("storagedevice.stobj31"));
         EXPECT_FALSE(shown("storagedevice.stobj32"));
         wait(600);
-        EXPECT_EQ(frameOf(*drv, "place16"), "6");
+        EXPECT_EQ(frameOf("place16"), 6);
         EXPECT_EQ(flag("open17"), "true");
         wait(1000);
-        EXPECT_EQ(frameOf(*drv, "place16"), "6") << "no step of the first chain is left over";
+        EXPECT_EQ(frameOf("place16"), 6) << "no step of the first chain is left over";
     }
 }

@@ -1,8 +1,10 @@
 // How the level-wide instances of every level of the engine are stacked and laid out: the
 // blocker of an animation covers the back button, the inventory and the panels lie above it,
 // stop_mc above everything, and nothing the player taps sits under the banner.
+#include "engine/LevelBase.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
+#include "shell/Levels.h"
 #include "support/GameFixture.h"
 
 #include <map>
@@ -21,9 +23,11 @@ TEST_F(EngineLayoutTest, LevelWideInstancesStackInTheirOrderOnEveryFrame) {
     boot();
     auto& lib = game->runtime().library();
     int checked = 0;
-    for (int n = 2; n <= 5; ++n) {
-        const Symbol* s = lib.find("level" + std::to_string(n));
-        if (!s) continue; // a level not built yet
+    for (const LevelEntry& e : levels()) {
+        const Symbol* s = lib.find(e.className);
+        ASSERT_TRUE(s) << e.className;
+        // Only the levels of the engine have these instances.
+        if (!std::dynamic_pointer_cast<LevelBase>(lib.instantiateClip(e.className))) continue;
         ++checked;
         SCOPED_TRACE(s->name);
         std::map<std::string, int> at;
@@ -64,10 +68,7 @@ TEST_F(EngineLayoutTest, LevelWideInstancesStackInTheirOrderOnEveryFrame) {
 // keep clear of the banner.
 TEST_F(EngineLayoutTest, TheInventoryTheBackButtonAndAPanelKeepClearOfTheBanner) {
     bootToLevelSelect();
-    tap("nextlevel");
-    wait(1100);
-    tap("levl2");
-    wait(2000);
+    openLevel(2, "nextlevel");
     ASSERT_EQ(drv->scene(), "bg1");
     tap("hit3"); // the shelf with the pouch
     tap("thing6");

@@ -1,6 +1,8 @@
 // The per-level extra steps of startGame and backfun (levels 3 and 4), on a bare level of the
 // engine shown over the title screen.
 #include "EngineFixture.h"
+#include "levels/level3/level3.h"
+#include "levels/level4/level4.h"
 
 using namespace efx;
 
@@ -8,7 +10,7 @@ namespace {
 
 class BareLevel : public LevelBase {
   public:
-    explicit BareLevel(int n) : LevelBase(n) {}
+    explicit BareLevel(LevelConstants k) : LevelBase(std::move(k)) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
 
   protected:
@@ -20,8 +22,9 @@ class BareLevel : public LevelBase {
 
 class LevelStepsTest : public GameTest {
   protected:
-    void start(int n) {
-        old_ = Library::replaceClass("EFxLevel3", [n] { return std::make_shared<BareLevel>(n); });
+    // A bare level with the constants of a real one: its extra steps without its scenes.
+    void start(const LevelConstants& k) {
+        old_ = Library::replaceClass("EFxLevel3", [k] { return std::make_shared<BareLevel>(k); });
         GameOptions opt;
         opt.ads = "none";
         opt.extraLibraryDirs = {std::string(FD_TEST_DIR) + "/fixtures/engine"};
@@ -54,7 +57,7 @@ class LevelStepsTest : public GameTest {
 } // namespace
 
 TEST_F(LevelStepsTest, Level3DarkensTheViewOnceTheGhostCameAndBackBringsItem14Back) {
-    start(3);
+    start(level3::makeConstants());
     auto black = level->find("blackbg");
     auto stop = level->stop_mc();
     EXPECT_FALSE(black->visible());
@@ -95,7 +98,7 @@ TEST_F(LevelStepsTest, Level3DarkensTheViewOnceTheGhostCameAndBackBringsItem14Ba
 }
 
 TEST_F(LevelStepsTest, Level4BlocksTheMainViewOnceAfterUse4) {
-    start(4);
+    start(level4::makeConstants());
     auto stop = level->stop_mc();
     level->use[4] = true;
     reenter();

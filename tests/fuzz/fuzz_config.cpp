@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const fd::ConfigError&) {
         return 0;
     }
-    for (int n = 1; n <= fd::Config::LEVELS; ++n)
-        if (!fd::isWebAddress(c.walkthrough(n))) std::abort();
+    for (const std::string& w : c.walkthroughs)
+        if (!fd::isWebAddress(w)) std::abort();
     for (int n = 1; n <= fd::Config::MORE_GAMES; ++n)
         if (!fd::isWebAddress(c.moreGame(n))) std::abort();
     if (!fd::isWebAddress(c.storePage) || !fd::isWebAddress(c.makerPage)) std::abort();

@@ -15,48 +15,22 @@ namespace {
 // A level and the way to it from the title screen.
 struct LevelRow {
     int level;
-    int unlocked;                   // the store's unlock count before boot; 0 for a fresh store
-    std::vector<const char*> pages; // level select's page buttons before the level's door
+    int unlocked;      // the store's unlock count before boot; 0 for a fresh store
+    std::string arrow; // level select's page arrow before the level's door; empty for none
 };
 std::ostream& operator<<(std::ostream& os, const LevelRow& r) { return os << "level" << r.level; }
 // A fresh store opens the strip on levels 3 and 4; an unlock count of 5 opens it on level 5.
-const LevelRow LEVEL2{2, 0, {"nextlevel"}}, LEVEL3{3, 0, {}}, LEVEL4{4, 0, {}}, LEVEL5{5, 5, {}};
+const LevelRow LEVEL2{2, 0, "nextlevel"}, LEVEL3{3, 0, ""}, LEVEL4{4, 0, ""}, LEVEL5{5, 5, ""};
 
 class AidsTest : public GameTest {
   protected:
     void SetUp() override { enter(LEVEL2); }
     void enter(const LevelRow& row) {
-        if (row.unlocked) {
-            auto st = openFileStore(storeDir, "Keydra");
-            st->set("selectCnt", row.unlocked);
-            ASSERT_TRUE(st->flush());
-        }
-        bootToLevelSelect();
-        for (const char* p : row.pages) {
-            tap(p);
-            wait(1100);
-        }
-        tap("levl" + std::to_string(row.level));
-        wait(2000);
-        L = dynamic_cast<LevelBase*>(game->level().get());
+        if (row.unlocked) seedStore({{"selectCnt", row.unlocked}});
+        L = enterLevel<LevelBase>(row.level, row.arrow);
         ASSERT_TRUE(L);
         ASSERT_EQ(L->levelNumber(), row.level);
     }
-    void askForHint() {
-        tap("options");
-        wait(600);
-        tap("optionsPanel.hint_mc");
-    }
-    // What glows for the hint, if anything does.
-    DisplayObject::Ptr glowing(const DisplayObject::Ptr& from) const {
-        if (!from || !from->visible()) return nullptr;
-        if (from->glow() == HintGlow::glow) return from;
-        for (auto& c : from->children())
-            if (auto g = glowing(c)) return g;
-        return nullptr;
-    }
-    DisplayObject::Ptr glowing() const { return glowing(game->level()); }
-
     LevelBase* L = nullptr;
 };
 
@@ -76,24 +50,17 @@ TEST_F(AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndTheTimeRunsOn) {
 // Leaving through the options panel asks first once anything was taken, in the quit
 // question's words; "no" stays in the level, "yes" leaves.
 TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
-    struct Case {
-        const char* button;
-        const char* screen;
-    };
-    for (Case c :
-         {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
+    for (const WayOut& c : WAYS_OUT) {
         SCOPED_TRACE(c.button);
         SetUp();
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
 
         SetUp();
         tap("hit1");
         tap("thing16");
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), "addlevel");
         ASSERT_TRUE(drv->find("leaveAsk_mc")->shownOnStage());

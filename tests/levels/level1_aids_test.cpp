@@ -17,29 +17,15 @@ namespace {
 class Level1AidsTest : public GameTest {
   protected:
     void SetUp() override {
-        bootToLevelSelect();
-        tap("nextlevel");
-        wait(1100);
-        tap("levl1");
-        wait(2000);
-        L = dynamic_cast<level1*>(game->level().get());
+        L = enterLevel<level1>(1, "nextlevel");
         ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "s1");
     }
+    // The hint, once the options panel has slid away.
     void askForHint() {
-        tap("options");
+        GameTest::askForHint();
         wait(600);
-        tap("optionsPanel.hint_mc");
-        wait(600); // the panel slides away
     }
-    DisplayObject::Ptr glowing(const DisplayObject::Ptr& from) const {
-        if (!from || !from->visible()) return nullptr;
-        if (from->glow() == HintGlow::glow) return from;
-        for (auto& c : from->children())
-            if (auto g = glowing(c)) return g;
-        return nullptr;
-    }
-    DisplayObject::Ptr glowing() const { return glowing(game->level()); }
     // Taps the glowing thing where a player would: at its centre, which must reach it.
     void tapGlowing(const DisplayObject::Ptr& g) {
         auto c = g->visibleCentre();
@@ -48,10 +34,6 @@ class Level1AidsTest : public GameTest {
         ASSERT_TRUE(g->contains(hit))
             << Driver::describe(g.get()) << " glows under " << Driver::describe(hit);
         drv->tapAt(c->x, c->y);
-    }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
     }
 
     level1* L = nullptr;
@@ -213,17 +195,11 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
 
 // Leaving through the options panel asks first once anything was taken or solved.
 TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
-    struct Case {
-        const char* button;
-        const char* screen;
-    };
-    for (Case c :
-         {Case{"optionsPanel.levelSelectBtn", "levelpage"}, Case{"optionsPanel.menuBtn", "playPage"}}) {
+    for (const WayOut& c : WAYS_OUT) {
         SCOPED_TRACE(c.button);
         SetUp();
         tap("hit1"); // looking around is no progress
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
 
@@ -234,8 +210,7 @@ TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
             tap("tile_mc.p" + std::to_string(k));
         wait(500);
         ASSERT_TRUE(L->pomx);
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         EXPECT_EQ(drv->screen(), "addlevel");
         ASSERT_TRUE(shown("leaveAsk_mc")) << "a solved picture is progress";
@@ -244,8 +219,7 @@ TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
         tap("optionsPanel.closeOp");
         wait(600);
         tap("sobj1_mc");
-        tap("options");
-        wait(600);
+        openOptions();
         tap(c.button);
         ASSERT_TRUE(shown("leaveAsk_mc"));
         tap("leaveAsk_mc.yes_btn");

@@ -23,13 +23,8 @@ class Level1Test : public GameTest {
     using GameTest::tap;
     using GameTest::wait;
     void SetUp() override {
-        bootToLevelSelect();
-        tap("nextlevel"); // level 1 is on the first page of the strip
-        wait(1100);
-        tap("levl1");
-        wait(2000);
-        L = dynamic_cast<level1*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level1";
+        L = enterLevel<level1>(1, "nextlevel"); // level 1 is on the first page of the strip
+        ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "s1");
     }
 
@@ -43,14 +38,6 @@ class Level1Test : public GameTest {
         L->subtakeInv(pic, n);
     }
     void select(int n) { tap("panel_mc.obj" + std::to_string(n)); }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
-    }
     int slotOf(int n) { return L->icon[n].refId; }
     // The items in slots 1, 2, ... up to the first empty one, and whether each icon sits there.
     std::vector<int> panel() {
@@ -536,8 +523,7 @@ TEST_F(Level1Test, TheOptionsPanelPausesTheClockAndTheSelection) {
     EXPECT_EQ(timeCount(), t0 + 3);
     select(1);
     tap("hit4");
-    tap("options");
-    wait(600);
+    openOptions();
     wait(5000);
     EXPECT_EQ(timeCount(), t0 + 3) << "the clock ran while the panel was open";
     tap("optionsPanel.closeOp");
@@ -586,20 +572,15 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         c.start(*this);
         auto old = std::dynamic_pointer_cast<level1>(game->level());
         ASSERT_TRUE(old);
-        tap("options");
-        wait(600);
+        openOptions();
         tap("optionsPanel.levelSelectBtn");
         ASSERT_EQ(shown("leaveAsk_mc"), c.progress);
         if (c.progress) tap("leaveAsk_mc.yes_btn");
         wait(5000);
         EXPECT_FALSE(c.acted(*old));
         EXPECT_EQ(drv->screen(), "levelpage");
-        if (auto at = drv->where("levl1"); !at || at->x < 0) {
-            tap("nextlevel");
-            wait(1100);
-        }
-        tap("levl1");
-        wait(2000);
+        auto at = drv->where("levl1");
+        openLevel(1, !at || at->x < 0 ? "nextlevel" : "");
         L = dynamic_cast<level1*>(game->level().get());
         ASSERT_TRUE(L && L != old.get());
     }

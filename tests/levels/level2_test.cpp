@@ -30,6 +30,15 @@ class Level2Test : public EngineLevelTest<level2> {
         EXPECT_TRUE(p) << path << " is not on display";
         return p.value_or(Point{-1, -1});
     }
+    // The music box (item 1) open in its panel and wound with the key (item 15): its tune plays.
+    void windMusicBox() {
+        give(1);
+        give(15);
+        select(1);
+        wait(800);
+        select(15);
+        tap("panel1.hitstobj11");
+    }
     void openGate() {
         give(9);
         select(9);
@@ -520,12 +529,7 @@ TEST_F(Level2Test, TheWalkthroughReachesTheLevelCompleteScreen) {
 } // namespace
 
 TEST_F(Level2Test, TheEndingFliesTheMusicBoxPanelOutWithoutPuttingTheBoxBack) {
-    give(1);
-    give(15);
-    select(1);
-    wait(800);
-    select(15);
-    tap("panel1.hitstobj11");
+    windMusicBox();
     wait(1000); // three steps to the frame that starts the ending
     ASSERT_TRUE(L->open[31]);
     EXPECT_EQ(L->sceneLabel(), "zoom50");
@@ -543,12 +547,7 @@ TEST_F(Level2Test, TheEndingFliesTheMusicBoxPanelOutWithoutPuttingTheBoxBack) {
 // whole ending, and leaving through it lost the win: once the tune is set the ending keeps
 // the button covered whatever is tapped, up to the level-complete screen.
 TEST_F(Level2Test, ClosingTheMusicBoxPanelMidTuneKeepsTheOptionsButtonCoveredToTheWin) {
-    give(1);
-    give(15);
-    select(1);
-    wait(800);
-    select(15);
-    tap("panel1.hitstobj11");
+    windMusicBox();
     ASSERT_TRUE(L->use[11]);
     wait(100);
     tap("panel1.close1");

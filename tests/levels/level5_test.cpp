@@ -23,17 +23,10 @@ namespace {
 const nlohmann::json FOUR_LEVELS_DONE =
     nlohmann::json::parse(std::ifstream(std::string(FD_TEST_DIR) + "/walkthroughs/level5.store.json"));
 
-void seed(const std::string& dir) {
-    auto st = openFileStore(dir, "Keydra");
-    for (auto& [k, v] : FOUR_LEVELS_DONE.items())
-        st->set(k, v);
-    ASSERT_TRUE(st->flush());
-}
-
 class Level5Test : public EngineLevelTest<level5> {
   protected:
     void SetUp() override {
-        seed(storeDir);
+        seedStore(FOUR_LEVELS_DONE);
         enter(5);
     }
 
@@ -327,7 +320,7 @@ TEST_F(Level5Test, TheWalkthroughsWinToTheFinalScreenAndLoseToLevelSelect) {
         SCOPED_TRACE(name);
         std::string dir = storeDir + "/" + name + ".store";
         std::filesystem::create_directories(dir);
-        seed(dir);
+        seedStore(FOUR_LEVELS_DONE, dir);
         nlohmann::json store;
         ASSERT_NO_FATAL_FAILURE(runWalkthrough(name, dir, store));
         EXPECT_EQ(store, FOUR_LEVELS_DONE) << "level 5 recorded something in the store";

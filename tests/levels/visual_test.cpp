@@ -3,10 +3,10 @@
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 #include "support/GameFixture.h"
 
-#include <fstream>
 #include <sstream>
 
 using namespace fd;
@@ -57,19 +57,16 @@ int invisibleTappables(const DisplayObject::Ptr& root, std::vector<std::string>&
 class VisualLanguageTest : public GameTest {};
 
 TEST_F(VisualLanguageTest, EveryTappableThingInEverySceneOfEveryLevelIsDrawn) {
-    // Level 5 opens once level 4 is done.
-    {
-        std::ofstream f(storeDir + "/Keydra.json");
-        f << R"({"selectCnt": 5})";
-    }
+    seedStore({{"selectCnt", levelCount()}}); // every level open
     GameOptions opt;
     opt.ads = "none";
     boot(opt);
-    int levels = 0, tappables = 0;
-    for (int n = 1; n <= 5; ++n) {
-        std::string cls = "level" + std::to_string(n);
-        if (!Library::hasClass(cls) || !game->runtime().library().find(cls)) continue;
-        ++levels;
+    int played = 0, tappables = 0;
+    for (const LevelEntry& e : levels()) {
+        const int n = e.number;
+        const std::string& cls = e.className;
+        ASSERT_TRUE(Library::hasClass(cls) && game->runtime().library().find(cls)) << cls;
+        ++played;
         auto* shell = game->shell();
         shell->lev = n;
         shell->gotoScreen("addlevel");
@@ -90,8 +87,8 @@ TEST_F(VisualLanguageTest, EveryTappableThingInEverySceneOfEveryLevelIsDrawn) {
         shell->gotoScreen("levelpage");
         wait(100);
     }
-    EXPECT_GE(levels, 1);
-    EXPECT_GT(tappables, 20 * levels) << "the walk found almost nothing to tap";
+    EXPECT_GE(played, 1);
+    EXPECT_GT(tappables, 20 * played) << "the walk found almost nothing to tap";
 }
 
 } // namespace

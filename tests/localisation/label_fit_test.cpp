@@ -6,6 +6,7 @@
 #include "platform/TextField.h"
 #include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/Levels.h"
 #include "shell/shell_support.h"
 #include "support/TestFiles.h"
 
@@ -79,8 +80,8 @@ class LabelFitTest : public ShellTest {
 
     // A level door of the page on show.
     void tapALevel() {
-        for (int n = 1; n <= 5; ++n)
-            if (drv->tap("coml.comlevel.levl" + std::to_string(n)).empty()) return;
+        for (const LevelEntry& e : levels())
+            if (drv->tap("coml.comlevel.levl" + std::to_string(e.number)).empty()) return;
         ADD_FAILURE() << "no level door could be tapped";
     }
 
@@ -115,15 +116,14 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         checkScreen("the level select screen");
         tapALevel();
         wait(100);
-        tap("options");
-        wait(600);
+        openOptions();
         checkScreen("the options panel");
         tap("optionsPanel.sound");
         wait(1);
         checkScreen("the options panel, muted");
         tap("optionsPanel.sound");
         wait(1);
-        for (int lev = 1; lev <= 5; ++lev) {
+        for (int lev = 1; lev <= levelCount(); ++lev) {
             shell().lev = lev;
             shell().gotoScreen("escapepage");
             wait(1);

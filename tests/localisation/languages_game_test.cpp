@@ -126,8 +126,7 @@ TEST_F(LanguageGameTest, TheSoundToggleShowsSoundOffThenSoundOnInTheCurrentLangu
     tap("play_btn");
     tap("coml.comlevel.levl3");
     wait(100);
-    tap("options");
-    wait(600);
+    openOptions();
     EXPECT_EQ(frameOf("optionsPanel.sound"), 1);
     EXPECT_EQ(textOf("optionsPanel.sound.label.txt"), "couper le son");
     tap("optionsPanel.sound");

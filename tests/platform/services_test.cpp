@@ -336,8 +336,9 @@ TEST(ConfigTest, TheShippedConfigurationLoadsWithPlaceholderAddresses) {
     EXPECT_FALSE(c.interstitialAdUnit.empty());
 
     std::vector<std::string> all = {c.storePage, c.makerPage};
-    for (int level = 1; level <= 5; ++level)
-        all.push_back(c.walkthrough(level));
+    EXPECT_FALSE(c.walkthroughs.empty());
+    for (const std::string& w : c.walkthroughs)
+        all.push_back(w);
     std::set<std::string> games;
     for (int n = 1; n <= 17; ++n)
         all.push_back(c.moreGame(n)), games.insert(c.moreGame(n));
@@ -373,8 +374,10 @@ TEST(ConfigTest, AnUnusableFileNamesTheField) {
          "field 'interstitialAdUnit'"},
         {"a walkthrough that is no address", [](json& j) { j["walkthroughs"]["3"] = "level three"; },
          "field 'walkthroughs.3'"},
-        {"a walkthrough missing", [](json& j) { j["walkthroughs"].erase("5"); },
-         "field 'walkthroughs.5': missing"},
+        {"a walkthrough left out", [](json& j) { j["walkthroughs"].erase("3"); },
+         "field 'walkthroughs.3': missing"},
+        {"a walkthrough numbered 05", [](json& j) { j["walkthroughs"]["05"] = "https://example.com/5"; },
+         "field 'walkthroughs.05'"},
         {"walkthroughs as a list", [](json& j) { j["walkthroughs"] = json::array({"https://example.com"}); },
          "field 'walkthroughs'"},
         {"a script address", [](json& j) { j["storePage"] = "javascript:alert(1)"; }, "field 'storePage'"},

@@ -79,8 +79,7 @@ class OptionsTest : public ShellTest {
         ASSERT_NE(level(), nullptr);
     }
     void openPanel() {
-        tap("options");
-        wait(600); // the slide down
+        openOptions(); // the slide down
     }
     // The stand-in's class is "level6", a name no real level takes; the shell makes it 10 ms
     // after the screen, and the stand-in then plays as level `as` (its count starts 10 ms later).
@@ -130,8 +129,7 @@ TEST_F(OptionsTest, QuickOpenCloseCyclesAndADoubleTapOnCloseNeverAdvanceTheCount
     wait(1500);
     ASSERT_EQ(count(), 1);
     for (int i = 0; i < 8; ++i) {
-        tap("options");
-        wait(600);
+        openOptions();
         tap("optionsPanel.closeOp");
         wait(350);
     }
@@ -414,8 +412,7 @@ TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
         wait(1100);
         tap("levl1");
         if (!early) wait(100);
-        tap("options");
-        wait(600);
+        openOptions();
         ASSERT_NE(game->level(), nullptr);
         ASSERT_TRUE(shell().optionsOpen);
         EXPECT_TRUE(stopPanelShown()) << "the level came under the open panel's cover";

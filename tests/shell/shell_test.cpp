@@ -188,8 +188,7 @@ TEST_F(ShellTest, ALevelWithoutAClassLeavesTheGameScreenWithItsOptionsButton) {
     sh.startTimeCount(4);
     wait(1500);
     EXPECT_EQ(sh.timeCount[4], 1);
-    tap("options");
-    wait(600);
+    openOptions();
     tap("optionsPanel.levelSelectBtn");
     wait(600);
     ASSERT_EQ(drv->screen(), "levelpage");
@@ -362,8 +361,7 @@ TEST_F(ShellTest, ALevelLeavingWhileTheOptionsPanelIsOpenLeavesNoCoverOverTheNex
     tap("play_btn");
     tap("comlevel.levl3");
     wait(100);
-    tap("options");
-    wait(600);
+    openOptions();
     ASSERT_TRUE(find("stopPanel")->visible());
     sh.gotoScreen("levelpage"); // a level's countdown ran out meanwhile
     EXPECT_FALSE(find("stopPanel")->visible());

@@ -1,26 +1,16 @@
 #pragma once
 // A level of the engine played through the real shell: the game boots, the player taps
 // through the title and level select into the level, and the test reads and taps from there.
-#include "platform/MovieClip.h"
 #include "support/GameFixture.h"
 
-#include <memory>
 #include <string>
 
 template <class Level> class EngineLevelTest : public GameTest {
   protected:
-    // Boots with no ads and enters level n: `arrow` is the level strip's arrow to tap first
-    // (the strip opens on levels 3 and 4), empty when the level's door is on the opening page.
+    // Boots with no ads and enters level n on its main view (see GameTest::enterLevel).
     void enter(int n, const std::string& arrow = {}) {
-        bootToLevelSelect();
-        if (!arrow.empty()) {
-            tap(arrow);
-            wait(1100);
-        }
-        tap("levl" + std::to_string(n));
-        wait(2000);
-        L = dynamic_cast<Level*>(game->level().get());
-        ASSERT_TRUE(L) << "the game screen runs no level" << n;
+        L = enterLevel<Level>(n, arrow);
+        ASSERT_TRUE(L);
         ASSERT_EQ(L->sceneLabel(), "bg1");
     }
 
@@ -37,14 +27,6 @@ template <class Level> class EngineLevelTest : public GameTest {
     void use(int n, const std::string& target) {
         select(n);
         tap(target);
-    }
-    bool shown(const std::string& path) {
-        auto o = drv->find(path);
-        return o && o->shownOnStage();
-    }
-    int frameOf(const std::string& path) {
-        auto c = std::dynamic_pointer_cast<fd::MovieClip>(drv->find(path));
-        return c ? c->currentFrame() : -1;
     }
     int slotOf(int n) { return L->items[size_t(n)].refid; }
 
