@@ -4,8 +4,11 @@
 The desktop program plays the same taps headless first: it prints where each tap lands and takes
 the reference screenshots. The page then gets the same taps as touch events at a phone-sized
 viewport and at 1280x768; each screen must look like the desktop's (mean pixel difference below
-MAX_MEAN_DIFF). The page's store must survive a reload (made offline, from the service worker's
-cache), and every walkthrough must play to its end inside the page on the virtual clock.
+MAX_MEAN_DIFF), turned upright too, where the game is letterboxed under the prompt to turn the
+phone. The live region names each screen, the music plays, the page is installable, and its store
+survives a reload (made offline, from the service worker's cache). The precompressed copies are
+their files; a second release that changes one picture downloads only the data file and the
+worker. Every walkthrough must play to its end inside the page on the virtual clock.
 
 Usage: web_test.py SITE_DIR DESKTOP_BUILD_DIR SOURCE_DIR [OUT_DIR]
 Exits 77 (skipped) when the site has not been built (`make web`)."""
