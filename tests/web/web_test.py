@@ -169,11 +169,10 @@ def install_checks(chrome, site, out):
               'the maskable icon %s is %s with a full background (%s)' % (icon['src'], icon['sizes'], corners))
     shots = m.get('screenshots', [])
     check(len(shots) >= 1, 'the manifest has screenshots')
-    # The first is the title screen, drawn by the game itself.
     for s in shots:
         img = Image.open(os.path.join(site, s['src']))
         check(img.format == 'PNG' and s['sizes'] == '%dx%d' % img.size, 'screenshot %s is a %s PNG' % (s['src'], s['sizes']))
-    if shots:
+    if shots:  # the first is the title screen, taken by the game itself
         d = mean_diff(os.path.join(site, shots[0]['src']), os.path.join(out, 'desktop_phone_title.png'))
         check(d <= MAX_MEAN_DIFF, 'the first screenshot shows the title screen (mean difference %.2f)' % d)
 
@@ -183,15 +182,18 @@ def precompressed_checks(site):
     compress well all have both."""
     import brotli
     import gzip
+    copies, wrong = 0, []
     for root, _, names in os.walk(site):
         for name in names:
             path = os.path.join(root, name)
             unpack = {'.gz': gzip.decompress, '.br': brotli.decompress}.get(name[-3:])
             if unpack is None:
                 continue
+            copies += 1
             with open(path, 'rb') as f, open(path[:-3], 'rb') as g:
-                ok = unpack(f.read()) == g.read()
-            check(ok, 'the compressed copy %s is %s' % (os.path.relpath(path, site), name[:-3]))
+                if unpack(f.read()) != g.read():
+                    wrong.append(os.path.relpath(path, site))
+    check(copies and not wrong, 'each of the %d compressed copies is its file %s' % (copies, wrong))
     for f in ('index.html', 'fivedoors.js', 'fivedoors.wasm', 'fivedoors.data', 'sw.js', 'manifest.webmanifest'):
         check(all(os.path.isfile(os.path.join(site, f + e)) for e in ('.gz', '.br')), '%s has .gz and .br beside it' % f)
 
