@@ -14,7 +14,7 @@ std::string soundAssetPath(const std::string& assetDir, const std::string& asset
     }
     std::error_code ec;
     std::string tried;
-    for (const char* ext : {".wav", ".ogg"}) {
+    for (const char* ext : {".mp3", ".ogg", ".wav"}) {
         std::string path = assetDir + "/sound/" + asset + ext;
         tried += (tried.empty() ? "" : " or ") + path;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;

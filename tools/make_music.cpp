@@ -1,5 +1,4 @@
-// Rebuild from the repository root:
-// g++ -std=c++20 -O2 -o /tmp/mkmusic tools/make_music.cpp && /tmp/mkmusic assets/sound/bgSound.wav
+// `cmake --build build --target music` runs it and encodes assets/sound/bgSound.mp3 with lame.
 //
 // Synthesises the looping background music: a slow A-minor music-box waltz over a pad,
 // a low drone, a soft bell and faint wind. Everything is rendered into one circular

@@ -12,6 +12,7 @@
 #include "platform/web/Page.h"
 #include "platform/web/PageLoop.h"
 #include "platform/web/PageServices.h"
+#include "shell/Mainclass.h"
 
 #include <cstdlib>
 #include <emscripten.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,32 @@ bool seedStore(const std::string& file, std::string& why) {
     }
     fd::LocalStore st(SCRIPT_STORE, "Keydra");
     return fd::seedStore(st, file, why, shownAs);
+}
+
+// Tells the page which screen the shell shows, when it changes: its timeline's label and its
+// name in the player's language (the screen changes pass through unlabelled frames: kept quiet).
+void reportScreen() {
+    static const std::pair<const char*, const char*> NAMES[] = {
+        {"playPage", "IDS_TR_Title="},           {"levelpage", "IDS_TR_LEVEL_SELECT="},
+        {"addlevel", "IDS_TR_LEVEL_"},           {"escapepage", "IDS_TR_LEVEL_COMPLETED="},
+        {"scorepage", "IDS_TR_OVER_ALL_SCORE="}, {"compage", "IDS_TR_CONGRATULATION="}};
+    static std::string said;
+    auto* shell = dynamic_cast<fd::Mainclass*>(g_game ? g_game->shell() : nullptr);
+    if (!shell) return;
+    std::string label = g_game->shellClip()->currentLabel();
+    std::string state = label + '\n' + std::to_string(shell->lev) + '\n' + std::to_string(shell->strloc);
+    if (state == said) return;
+    said = state;
+    std::string name;
+    for (auto& [l, key] : NAMES) {
+        if (label != l) continue;
+        std::string k = key;
+        if (label == "addlevel") k += std::to_string(shell->lev) + "="; // "level 2"
+        name = shell->tables.lookup(shell->strloc, k).value_or(label);
+    }
+    if (name.empty()) return;
+    name.erase(name.find_last_not_of(" \t\r") + 1);
+    fd_page_screen(label.c_str(), name.c_str(), shell->textLanguage().c_str());
 }
 
 int runScripted(fd::GameOptions o, const std::string& file, const std::string& seed) {
@@ -61,7 +89,7 @@ int runScripted(fd::GameOptions o, const std::string& file, const std::string& s
     }
     if (r.code) fd::logError(r.message);
     fd_page_script_done(r.code, r.message.c_str(), out.str().c_str());
-    if (g_game) fd::runPage(g_game->runtime());
+    if (g_game) fd::runPage(g_game->runtime(), reportScreen);
     return r.code;
 }
 
@@ -87,7 +115,7 @@ int main(int argc, char** argv) {
         fd_page_script_done(2, e.what(), "");
         return 2;
     }
-    fd::runPage(g_game->runtime());
+    fd::runPage(g_game->runtime(), reportScreen);
     return 0;
 }
 

@@ -1,16 +1,14 @@
-# Writes site/sw.js from its template: the list of every file of the site and a version that
-# changes with their contents, so a new build replaces the cached copy.
+# Writes site/sw.js from its template with the manifest of the site: each file the game needs,
+# with the start of its content's SHA-256, so a new release fetches only the files that changed.
+# The compressed copies are the server's business and the screenshots only the installer's.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "(\\.gz|\\.br|\\.tmp)$|^screenshots/")
 list(SORT files)
-set(list "    './',\n")
-set(sums "")
+set(FILES "")
 foreach(f ${files})
   file(SHA256 ${SITE}/${f} h)
-  string(APPEND sums "${f}${h}")
-  string(APPEND list "    './${f}',\n")
+  string(SUBSTRING ${h} 0 16 h)
+  string(APPEND FILES "    '${f}': '${h}',\n")
 endforeach()
-string(SHA256 all "${sums}")
-string(SUBSTRING ${all} 0 16 VERSION)
-set(FILES "${list}")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -71,8 +71,27 @@ foreach(side 192 512)
                      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/fivedoors.svg ${FD_HOST_TOOLS}/svg_to_png VERBATIM)
   list(APPEND FD_WEB_ICONS ${FD_SITE}/icons/icon-${side}.png)
 endforeach()
+find_program(FD_PYTHON python3 PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+set(FD_SITE_FILES ${FD_WEB}/site_files.py)
+add_custom_command(OUTPUT ${FD_SITE}/icons/maskable-512.png
+                   COMMAND ${FD_PYTHON} ${FD_SITE_FILES} maskable ${FD_SITE}/icons/icon-512.png
+                           ${FD_SITE}/icons/maskable-512.png
+                   DEPENDS ${FD_SITE}/icons/icon-512.png ${FD_SITE_FILES} VERBATIM)
+list(APPEND FD_WEB_ICONS ${FD_SITE}/icons/maskable-512.png)
 
-# The page, its manifest, and the service worker that caches every file of the site.
+# The installer's screenshots, taken by the desktop build of the game from a fresh store.
+set(FD_SHOT_STORE ${CMAKE_BINARY_DIR}/screenshot-store)
+set(FD_SHOTS ${FD_SITE}/screenshots/title.png ${FD_SITE}/screenshots/room.png)
+file(MAKE_DIRECTORY ${FD_SITE}/screenshots)
+add_custom_command(OUTPUT ${FD_SHOTS}
+                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${FD_SHOT_STORE}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${FD_SHOT_STORE}
+                   COMMAND ${FD_HOST_TOOLS}/fivedoors --headless --ads none --store ${FD_SHOT_STORE}
+                           --script ${FD_WEB}/screenshots.txt
+                   WORKING_DIRECTORY ${FD_SITE}/screenshots
+                   DEPENDS ${FD_HOST_TOOLS}/fivedoors ${FD_WEB}/screenshots.txt ${FD_ASSET_FILES} VERBATIM)
+
+# The page, its manifest, and the service worker that caches every file of the game.
 set(FD_PAGE_FILES index.html page.css manifest.webmanifest)
 set(FD_PAGE_OUT)
 foreach(f ${FD_PAGE_FILES})
@@ -84,4 +103,10 @@ add_custom_command(OUTPUT ${FD_SITE}/sw.js
                    COMMAND ${CMAKE_COMMAND} -DSITE=${FD_SITE} -DTEMPLATE=${FD_WEB}/sw.js -P ${FD_WEB}/make_sw.cmake
                    DEPENDS fivedoors ${FD_FONTS} ${FD_WEB_ICONS} ${FD_PAGE_OUT} ${FD_WEB}/sw.js ${FD_WEB}/make_sw.cmake
                    VERBATIM)
-add_custom_target(site ALL DEPENDS ${FD_SITE}/sw.js)
+# Every file also compressed beside it, for servers that send such copies as they are.
+set(FD_PRECOMPRESSED ${CMAKE_BINARY_DIR}/precompressed.stamp)
+add_custom_command(OUTPUT ${FD_PRECOMPRESSED}
+                   COMMAND ${FD_PYTHON} ${FD_SITE_FILES} precompress ${FD_SITE}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${FD_PRECOMPRESSED}
+                   DEPENDS ${FD_SITE}/sw.js ${FD_SHOTS} ${FD_SITE_FILES} VERBATIM)
+add_custom_target(site ALL DEPENDS ${FD_PRECOMPRESSED})

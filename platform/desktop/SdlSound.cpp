@@ -42,7 +42,11 @@ bool SdlSound::tryOpen(const char* forcedDriver, std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // The mixer runs at the music's own rate: SDL_mixer 2.6 drops the resampler's last 1024
+    // frames of a decoded MP3, which would make the loop jump at its seam. Not letting the
+    // device change the rate makes SDL convert the mixed stream instead, seamlessly.
+    if (Mix_OpenAudioDevice(MIX_RATE, MIX_DEFAULT_FORMAT, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         why = std::string("opening the '") +
               (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
               "' device failed: " + Mix_GetError();

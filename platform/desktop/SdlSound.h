@@ -10,7 +10,7 @@ struct Mix_Chunk;
 
 namespace fd {
 
-// Sound through SDL_mixer. Assets are assetDir/sound/NAME.wav (or .ogg), loaded once and kept.
+// Sound through SDL_mixer. Assets are assetDir/sound/NAME.mp3 (or .ogg, .wav), decoded once and kept.
 // When no audio device can be opened (SDL picks ALSA with no sound card, or the driver named
 // by SDL_AUDIODRIVER does not exist) it falls back to SDL's silent "dummy" driver, so the game
 // plays on exactly as with sound, only silently.
@@ -20,6 +20,9 @@ class SdlSound : public SoundDevice {
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
+
+    // The mixer's rate, that of the sound assets (22.05 kHz).
+    static constexpr int MIX_RATE = 22050;
 
     SoundChannel play(const std::string& asset, int loops) override;
     void stopAll() override;

@@ -12,6 +12,9 @@ void fd_page_request_frame();
 void fd_page_cursor(int hand);
 char* fd_page_query(const char* name); // malloc'd, or null
 void fd_page_script_done(int code, const char* message, const char* output);
+// The screen shown: its label, its name in the game's language (BCP 47 `lang`), for the page's
+// live region.
+void fd_page_screen(const char* label, const char* name, const char* lang);
 
 // --- drawing (device pixels; transforms are whole device matrices)
 void fd_draw_begin();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <emscripten.h>
 #include <memory>
+#include <utility>
 
 namespace fd {
 
@@ -17,7 +18,8 @@ namespace {
 
 class Loop {
   public:
-    explicit Loop(Runtime& rt) : rt_(rt), base_(rt.scheduler().now()), start_(fd_page_now()) {
+    Loop(Runtime& rt, std::function<void()> afterTurn)
+        : rt_(rt), afterTurn_(std::move(afterTurn)), base_(rt.scheduler().now()), start_(fd_page_now()) {
         renderer_.resize(fd_page_width(), fd_page_height());
     }
 
@@ -28,6 +30,7 @@ class Loop {
     // step: a still page has no timer and no frame pending.
     void wake() {
         rt_.scheduler().advanceTo(now());
+        if (afterTurn_) afterTurn_();
         if (renderer_.needsRedraw()) fd_page_request_frame();
         double next = rt_.scheduler().nextDue();
         fd_page_wake_at(std::isfinite(next) ? std::max(0.0, std::ceil(next - now())) : -1);
@@ -84,6 +87,7 @@ class Loop {
 
   private:
     Runtime& rt_;
+    std::function<void()> afterTurn_;
     CanvasRenderer renderer_;
     double base_, start_;
     bool hand_ = false, active_ = true;
@@ -93,9 +97,9 @@ std::unique_ptr<Loop> g_loop;
 
 } // namespace
 
-void runPage(Runtime& rt) {
+void runPage(Runtime& rt, std::function<void()> afterTurn) {
     fd_page_attach();
-    g_loop = std::make_unique<Loop>(rt);
+    g_loop = std::make_unique<Loop>(rt, std::move(afterTurn));
     g_loop->wake();
 }
 

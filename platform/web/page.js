@@ -371,6 +371,14 @@ mergeInto(LibraryManager.library, {
             s.style.display = 'block';
         }
     },
+    // The live region reads the screen's name out; its label stays on it for the page's tests.
+    fd_page_screen: function(label, name, lang) {
+        var live = document.getElementById('screen-name');
+        if (!live) return;
+        live.lang = UTF8ToString(lang);
+        live.dataset.screen = UTF8ToString(label);
+        live.textContent = UTF8ToString(name);
+    },
 
     // --- drawing
 

@@ -21,7 +21,7 @@ dpkg -x "$deb" "$tmp/root"
 for f in usr/bin/fivedoors usr/share/applications/com.example.FiveDoors.desktop \
          usr/share/metainfo/com.example.FiveDoors.metainfo.xml usr/share/icons/hicolor/scalable/apps/fivedoors.svg \
          usr/share/icons/hicolor/256x256/apps/fivedoors.png usr/share/fivedoors/assets/library/shell.json \
-         usr/share/fivedoors/assets/config.json usr/share/fivedoors/assets/sound/bgSound.wav; do
+         usr/share/fivedoors/assets/config.json usr/share/fivedoors/assets/sound/bgSound.mp3; do
     [ -s "$tmp/root/$f" ] || fail "the package lacks $f"
 done
 grep -q '^Exec=fivedoors$' "$tmp/root/usr/share/applications/com.example.FiveDoors.desktop" || fail "desktop entry Exec"

@@ -4,6 +4,7 @@
 #include "platform/Config.h"
 #include "platform/HeadlessServices.h"
 #include "platform/HouseAds.h"
+#include "platform/SoundAssets.h"
 #include "platform/SystemUrls.h"
 #include "platform/desktop/SdlAppHost.h"
 #include "platform/desktop/SdlSound.h"
@@ -12,6 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,28 @@ TEST(SdlSoundTest, ASoundFileThatCannotBeReadWholeIsOneLoggedLineAndSilence) {
         EXPECT_TRUE(log.mentions(c.says));
         EXPECT_TRUE(log.mentions("64 MiB"));
     }
+}
+
+// The music, decoded by the game's mixer, is its whole loop of 12 bars of 3 beats at 72 a minute
+// to the sample: a frame lost or added (an encoder's padding, a resampler's tail) jumps at every
+// turn of the loop.
+TEST(SdlSoundTest, TheMusicDecodesToExactlyItsLoop) {
+    setLogQuiet(true);
+    ScopedEnv noDevice("SDL_AUDIODRIVER", "dummy");
+    SdlSound sound(FD_ASSET_DIR);
+    ASSERT_TRUE(sound.isOpen());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    std::string why, path = soundAssetPath(FD_ASSET_DIR, "bgSound", why);
+    ASSERT_FALSE(path.empty()) << why;
+    Mix_Chunk* music = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(music, nullptr) << path << ": " << Mix_GetError();
+    const Uint32 frameBytes = Uint32(channels) * SDL_AUDIO_BITSIZE(format) / 8;
+    EXPECT_EQ(music->alen, Uint32(rate) * 30 * frameBytes)
+        << path << " decodes to " << double(music->alen) / frameBytes / rate << " s at " << rate << " Hz";
+    Mix_FreeChunk(music);
+    EXPECT_LT(std::filesystem::file_size(path), 132000u) << "a tenth of the loop as 16-bit PCM";
 }
 
 // --- house ads

@@ -14,10 +14,13 @@ import time
 
 
 class Site:
-    """Serves `root` on 127.0.0.1, and `extra` folders under their URL prefixes."""
+    """Serves `root` on 127.0.0.1, and `extra` folders under their URL prefixes. With
+    `precompressed`, a file's FILE.br or FILE.gz goes out as it is when the browser accepts it,
+    as nginx's brotli_static and gzip_static do. `requests` lists (method, path, encoding)."""
 
-    def __init__(self, root, extra=None):
+    def __init__(self, root, extra=None, precompressed=False):
         extra = extra or {}
+        requests = self.requests = []
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -30,6 +33,29 @@ class Site:
                     if path.startswith(prefix):
                         return os.path.join(folder, path[len(prefix):].split('?')[0])
                 return super().translate_path(path)
+
+            def send_head(self):
+                self.encoding = None
+                path = self.translate_path(self.path)
+                if os.path.isdir(path):
+                    path = os.path.join(path, 'index.html')
+                accepted = [e.split(';')[0].strip() for e in self.headers.get('Accept-Encoding', '').split(',')]
+                for ext, name in (('.br', 'br'), ('.gz', 'gzip')):
+                    if not precompressed or name not in accepted or not os.path.isfile(path + ext):
+                        continue
+                    f = open(path + ext, 'rb')
+                    self.encoding = name
+                    self.send_response(200)
+                    self.send_header('Content-Type', self.guess_type(path))
+                    self.send_header('Content-Encoding', name)
+                    self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+                    self.send_header('Vary', 'Accept-Encoding')
+                    self.end_headers()
+                    return f
+                return super().send_head()
+
+            def log_request(self, code='-', size='-'):
+                requests.append((self.command, self.path.split('?')[0], getattr(self, 'encoding', None)))
 
             def log_message(self, *a):
                 pass
@@ -108,10 +134,11 @@ class Chromium:
             raise RuntimeError('page error: %s' % json.dumps(r['exceptionDetails'])[:500])
         return r['result'].get('value')
 
-    def viewport(self, width, height, touch):
-        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=1,
-                  mobile=touch, screenOrientation={'type': 'landscapePrimary', 'angle': 90} if touch else
-                  {'type': 'landscapePrimary', 'angle': 0})
+    def viewport(self, width, height, touch, portrait=False, scale=1):
+        turn = {'type': 'portraitPrimary', 'angle': 0} if portrait else \
+            {'type': 'landscapePrimary', 'angle': 90 if touch else 0}
+        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=scale,
+                  mobile=touch, screenOrientation=turn)
         self.send('Emulation.setTouchEmulationEnabled', enabled=touch, maxTouchPoints=1 if touch else 0)
 
     def history_url(self):

@@ -3,7 +3,6 @@
 frame shows, what a redraw costs and how much CPU a still page takes, in headless Chromium.
 
 Usage: web_bench.py SITE_DIR"""
-import gzip
 import os
 import sys
 import time
@@ -13,13 +12,22 @@ from devtools import Chromium, Site  # noqa: E402
 
 
 def site_size(site):
-    raw = packed = 0
+    """What a player downloads: every file but the compressed copies and the installer's
+    screenshots; raw, and as sent from the copies beside them (brotli, gzip), the file itself
+    where there is none."""
+    raw = br = gz = 0
     for folder, _, files in os.walk(site):
+        if os.path.relpath(folder, site).split(os.sep)[0] == 'screenshots':
+            continue
         for f in files:
-            data = open(os.path.join(folder, f), 'rb').read()
-            raw += len(data)
-            packed += len(gzip.compress(data, 9))
-    return raw, packed
+            path = os.path.join(folder, f)
+            if f.endswith(('.gz', '.br')):
+                continue
+            size = os.path.getsize(path)
+            raw += size
+            br += os.path.getsize(path + '.br') if os.path.exists(path + '.br') else size
+            gz += os.path.getsize(path + '.gz') if os.path.exists(path + '.gz') else size
+    return raw, br, gz
 
 
 def task_ms(chrome):
@@ -29,8 +37,8 @@ def task_ms(chrome):
 
 def main():
     site = sys.argv[1]
-    raw, packed = site_size(site)
-    print('site: %.2f MB, %.2f MB gzip-compressed' % (raw / 1e6, packed / 1e6))
+    raw, br, gz = site_size(site)
+    print('site: %.2f MB, sent as %.2f MB brotli-compressed or %.2f MB gzip-compressed' % (raw / 1e6, br / 1e6, gz / 1e6))
     server = Site(site)
     chrome = Chromium()
     try:

@@ -4,8 +4,11 @@
 The desktop program plays the same taps headless first: it prints where each tap lands and takes
 the reference screenshots. The page then gets the same taps as touch events at a phone-sized
 viewport and at 1280x768; each screen must look like the desktop's (mean pixel difference below
-MAX_MEAN_DIFF). The page's store must survive a reload (made offline, from the service worker's
-cache), and every walkthrough must play to its end inside the page on the virtual clock.
+MAX_MEAN_DIFF), turned upright too, where the game is letterboxed under the prompt to turn the
+phone. The live region names each screen, the music plays, the page is installable, and its store
+survives a reload (made offline, from the service worker's cache). The precompressed copies are
+their files; a second release that changes one picture downloads only the data file and the
+worker. Every walkthrough must play to its end inside the page on the virtual clock.
 
 Usage: web_test.py SITE_DIR DESKTOP_BUILD_DIR SOURCE_DIR [OUT_DIR]
 Exits 77 (skipped) when the site has not been built (`make web`)."""
@@ -34,14 +37,17 @@ ARABIC, JAPANESE = 10, 7  # rows of the language list
 
 # The steps both runs play: ('tap', PATH), ('wait', MS), ('shot', NAME), or the back key: as
 # ('key', 'escape') the page gets Escape, as ('key', 'gesture') the browser's back (history), and
-# the desktop its back key either way.
-LANGUAGES = [('wait', 11000), ('shot', 'title'),
+# the desktop its back key either way. ('screen', LABEL) or ('screen', (LABEL, NAME)): the shell
+# shows that screen (the page's live region names it, NAME in English). ('turn', 'portrait') or
+# ('turn', 'landscape') turns the phone (the desktop does nothing).
+LANGUAGES = [('wait', 11000), ('shot', 'title'), ('screen', ('playPage', 'Five Doors')),
              ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % JAPANESE), ('wait', 500),
              ('shot', 'title_ja'),
              ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % ARABIC), ('wait', 500),
              ('shot', 'title_ar')]
-LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
+LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'), ('screen', 'levelpage'),
          ('tap', 'nextlevel'), ('wait', 1100), ('tap', 'levl2'), ('wait', 2000), ('shot', 'scene'),
+         ('screen', 'addlevel'),
          ('tap', 'hit1'), ('tap', 'thing16'), ('wait', 600), ('shot', 'pickup'),
          ('tap', 'back_btn'), ('tap', 'hit3'), ('tap', 'thing6'), ('tap', 'back_btn'),
          ('tap', 'storagedevice.stobj6'), ('wait', 800), ('shot', 'panel'),
@@ -52,13 +58,20 @@ LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'),
 BACK = [('key', 'escape'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.no_btn'), ('wait', 800),
         ('shot', 'use'), ('key', 'gesture'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.yes_btn')]
 
+# In portrait the game is letterboxed, not stretched, under the prompt to turn the phone, and
+# taps still land where they are shown; turned back, it fills the screen again.
+PORTRAIT = [('turn', 'portrait'), ('shot', 'use'), ('tap', 'back_btn'), ('wait', 800), ('shot', 'back'),
+            ('turn', 'landscape'), ('shot', 'back')]
+
 # A store cut short by a crash, with an unlock count no level has: both games keep what they can
 # read, and both ignore the count (all doors open would be another level select screen).
 DAMAGED_STORE = '{"strloc": 1, "loc1": "english", "selectCnt": 99, "sco'
 
 # (name, width, height, steps, the store "Keydra" at the start or None)
-VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL, None),
-             ('design', 1280, 768, [('wait', 11000), ('shot', 'title')] + LEVEL + BACK, DAMAGED_STORE)]
+VIEWPORTS = [('phone', 844, 390, LANGUAGES + LEVEL + PORTRAIT, None),
+             ('design', 1280, 768, [('wait', 11000), ('shot', 'title'), ('screen', ('playPage', 'Five Doors'))] +
+              [s if s != ('screen', 'levelpage') else ('screen', ('levelpage', 'level select')) for s in LEVEL] +
+              BACK, DAMAGED_STORE)]
 VIEWPORT_STEPS = {v[0]: v[3] for v in VIEWPORTS}
 
 failures = []
@@ -80,6 +93,10 @@ def desktop_reference(binary, steps, out, store, tag):
             lines.append('wait %d' % arg)
         elif kind == 'key':
             lines.append('key back')
+        elif kind == 'screen':
+            lines.append('expect screen ' + (arg if isinstance(arg, str) else arg[0]))
+        elif kind == 'turn':
+            pass
         else:
             lines.append('screenshot ' + os.path.join(out, 'desktop_%s_%s.png' % (tag, arg)))
     script = os.path.join(out, 'steps_%s.txt' % tag)
@@ -115,6 +132,100 @@ def first_tap_checks(chrome, tag):
     music = chrome.evaluate('FDPage.audio && FDPage.audio.state === "running" && '
                             '[...FDPage.channels.values()].some(c => !c.ended && c.src !== null)')
     check(music, '%s: the music plays after the first tap' % tag)
+    # Decoded whole: the encoder's delay and padding are gone, or the loop would jump at its seam.
+    seconds = chrome.evaluate('(b => b instanceof AudioBuffer ? b.duration : null)'
+                              '(FDPage.buffers.get("/assets/sound/bgSound.mp3"))')
+    check(seconds is not None and abs(seconds - 30) < 1 / 22050,
+          '%s: the music decodes to its whole 30 s loop (%s s)' % (tag, seconds))
+
+
+def accessibility_checks(chrome, tag):
+    """What a screen reader finds: the game as a named picture and a polite live region."""
+    nodes = chrome.send('Accessibility.getFullAXTree')['nodes']
+    named = [n for n in nodes if n.get('role', {}).get('value') == 'image'
+             and n.get('name', {}).get('value') == 'Five Doors']
+    check(len(named) == 1, '%s: the game has the accessible name "Five Doors"' % tag)
+    live = [n for n in nodes if any(p['name'] == 'live' and p['value'].get('value') == 'polite'
+                                    for p in n.get('properties', []))]
+    check(live, '%s: the page has a polite live region' % tag)
+
+
+def install_checks(chrome, site, out):
+    """Chromium would install the page as an app; its manifest's icons and screenshots are real."""
+    errors = chrome.send('Page.getInstallabilityErrors')['installabilityErrors']
+    check(errors == [], 'the page passes Chromium\'s installability check %s' % errors)
+    manifest = chrome.send('Page.getAppManifest')
+    check(not manifest.get('errors'), 'the manifest parses without errors %s' % manifest.get('errors'))
+    with open(os.path.join(site, 'manifest.webmanifest')) as f:
+        m = json.load(f)
+    check(m.get('id') == 'fivedoors', 'the manifest has its id (%s)' % m.get('id'))
+    for icon in m['icons']:
+        if icon.get('purpose') != 'maskable':
+            continue
+        img = Image.open(os.path.join(site, icon['src'])).convert('RGB')
+        # A home screen may cut the icon to a circle of 80% of its side: its corners are background.
+        corners = {img.getpixel(p) for p in [(0, 0), (img.width - 1, 0), (0, img.height - 1), (img.width - 1, img.height - 1)]}
+        check(icon['sizes'] == '%dx%d' % img.size and len(corners) == 1,
+              'the maskable icon %s is %s with a full background (%s)' % (icon['src'], icon['sizes'], corners))
+    shots = m.get('screenshots', [])
+    check(len(shots) >= 1, 'the manifest has screenshots')
+    for s in shots:
+        img = Image.open(os.path.join(site, s['src']))
+        check(img.format == 'PNG' and s['sizes'] == '%dx%d' % img.size, 'screenshot %s is a %s PNG' % (s['src'], s['sizes']))
+    if shots:  # the first is the title screen, taken by the game itself
+        d = mean_diff(os.path.join(site, shots[0]['src']), os.path.join(out, 'desktop_phone_title.png'))
+        check(d <= MAX_MEAN_DIFF, 'the first screenshot shows the title screen (mean difference %.2f)' % d)
+
+
+def precompressed_checks(site):
+    """Each copy is its file compressed, made from the file as it is now, and the files that
+    compress well all have both."""
+    import brotli
+    import gzip
+    copies, wrong = 0, []
+    for root, _, names in os.walk(site):
+        for name in names:
+            path = os.path.join(root, name)
+            unpack = {'.gz': gzip.decompress, '.br': brotli.decompress}.get(name[-3:])
+            if unpack is None:
+                continue
+            copies += 1
+            with open(path, 'rb') as f, open(path[:-3], 'rb') as g:
+                if unpack(f.read()) != g.read():
+                    wrong.append(os.path.relpath(path, site))
+    check(copies and not wrong, 'each of the %d compressed copies is its file %s' % (copies, wrong))
+    for f in ('index.html', 'fivedoors.js', 'fivedoors.wasm', 'fivedoors.data', 'sw.js', 'manifest.webmanifest'):
+        check(all(os.path.isfile(os.path.join(site, f + e)) for e in ('.gz', '.br')), '%s has .gz and .br beside it' % f)
+
+
+def canvas_rect(chrome):
+    return chrome.evaluate('(r => [r.left, r.top, r.width, r.height])'
+                           '(document.getElementById("screen").getBoundingClientRect())')
+
+
+def turn_checks(chrome, width, height, portrait, tag):
+    """The game's rectangle and the turn prompt after the phone turned."""
+    chrome.settle()
+    x, y, w, h = canvas_rect(chrome)
+    prompt = chrome.evaluate('(e => getComputedStyle(e).display === "none" ? null : '
+                             '(r => [r.left, r.top, r.width, r.height])(e.getBoundingClientRect()))'
+                             '(document.getElementById("turn"))')
+    if portrait:
+        check(abs(w / h - 1280 / 768) < 0.01 and x >= 0 and y >= 0 and x + w <= width + 0.5 and y + h <= height + 0.5,
+              '%s %dx%d: the game is letterboxed in its own shape (%.0fx%.0f at %.0f,%.0f)' % (tag, width, height, w, h, x, y))
+        check(prompt is not None and prompt[2] > 0 and prompt[3] > 0 and prompt[1] + prompt[3] <= y + 0.5,
+              '%s %dx%d: the prompt to turn the phone shows above the game (%s)' % (tag, width, height, prompt))
+    else:
+        check([x, y, w, h] == [0, 0, width, height] and prompt is None,
+              '%s %dx%d: the game fills the screen again, with no prompt (%s; prompt %s)' % (
+                  tag, width, height, [x, y, w, h], prompt))
+
+
+def screen_checks(chrome, arg, tag):
+    label, name = (arg, None) if isinstance(arg, str) else arg
+    live = chrome.evaluate('(e => [e.dataset.screen, e.textContent, e.lang])(document.getElementById("screen-name"))')
+    check(live[0] == label and live[1] and live[2] and (name is None or live[1] == name),
+          '%s: the live region says the screen %s is shown (%s)' % (tag, label, live))
 
 
 def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap=None):
@@ -122,9 +233,20 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
     refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
     taps = iter(points)
     for i, (kind, arg) in enumerate(steps):
-        if kind == 'tap':
+        if kind == 'turn':
+            portrait = arg == 'portrait'
+            width, height = (min(width, height), max(width, height)) if portrait else \
+                (max(width, height), min(width, height))
+            # A phone's two device pixels to the CSS pixel, so that the small game is still drawn
+            # finely enough to compare.
+            chrome.viewport(width, height, touch=True, portrait=portrait, scale=2 if portrait else 1)
+            turn_checks(chrome, width, height, portrait, tag)
+        elif kind == 'screen':
+            screen_checks(chrome, arg, tag)
+        elif kind == 'tap':
             x, y = next(taps)
-            chrome.touch(x * width / 1280, y * height / 768)
+            cx, cy, cw, ch = canvas_rect(chrome)
+            chrome.touch(cx + x * cw / 1280, cy + y * ch / 768)
             if i + 1 == len(steps):
                 break  # a last tap may leave the page: nothing more is asked of it
             chrome.sleep(60)
@@ -139,14 +261,96 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
         elif kind == 'key':
             chrome.evaluate('history.back()')
         else:
-            shot = os.path.join(out, 'web_%s_%s.png' % (tag, arg))
+            shot = os.path.join(out, 'web_%s_%s_%dx%d.png' % (tag, arg, width, height))
             chrome.screenshot(shot)
+            cx, cy, cw, ch = canvas_rect(chrome)
+            if (cx, cy, cw, ch) != (0, 0, width, height):
+                img = Image.open(shot)
+                k = img.width / width
+                img.crop((round(cx * k), round(cy * k), round((cx + cw) * k), round((cy + ch) * k))).save(shot + '.game.png')
+                shot += '.game.png'  # the game as drawn, for the comparison
             diffs = {r: mean_diff(shot, os.path.join(out, 'desktop_%s_%s.png' % (ref_tag, r))) for r in refs}
             d = diffs[arg]
             nearest = min(diffs, key=diffs.get)
             check(d <= MAX_MEAN_DIFF and nearest == arg,
                   '%s %dx%d: %s looks as on the desktop (mean difference %.2f; nearest other screen %.2f)' % (
                       tag, width, height, arg, d, min([v for r, v in diffs.items() if r != arg] or [0])))
+
+
+def worker_files(site):
+    """The service worker's manifest: file -> hash."""
+    with open(os.path.join(site, 'sw.js')) as f:
+        return dict(re.findall(r"^    '([^']+)': '([0-9a-f]{16})',$", f.read(), re.M))
+
+
+def cached_keys(chrome):
+    return chrome.evaluate('caches.open("fivedoors").then(c => c.keys()).then(rs => rs.map(r => r.url))')
+
+
+def service_worker_update(site, src):
+    """Two releases that differ in one picture: the second downloads the data file (where the
+    pictures are packed) and the worker, nothing else, and plays from the new data."""
+    scratch = tempfile.mkdtemp(prefix='fivedoors-release-')
+    try:
+        shutil.copytree(site, scratch, dirs_exist_ok=True)
+        server = Site(scratch, precompressed=True)
+        chrome = Chromium()
+        try:
+            files = worker_files(scratch)
+            chrome.navigate(server.url + '?ads=none')
+            chrome.wait_for('navigator.serviceWorker.controller')
+            for _ in range(100):
+                if len(cached_keys(chrome)) == len(files):
+                    break
+                chrome.sleep(100)
+            check(sorted(cached_keys(chrome)) == sorted('%s%s?sha256=%s' % (server.url, f, h) for f, h in files.items()),
+                  'release 1: the worker caches each file under its hash')
+            encodings = {p: e for m, p, e in server.requests if p in ('/fivedoors.data', '/fivedoors.wasm')}
+            check(all(encodings.get(p) for p in ('/fivedoors.data', '/fivedoors.wasm')),
+                  'the precompressed copies are what the browser got %s' % encodings)
+
+            # Release 2: one colour of one picture changed, and the site built again from it.
+            with open(os.path.join(scratch, 'fivedoors.js')) as f:
+                packed = json.loads(re.search(r'loadPackage\((\{"files".*?\})\)', f.read(), re.S).group(1))
+            svg = next(e for e in packed['files'] if e['filename'].endswith('.svg'))
+            with open(os.path.join(scratch, 'fivedoors.data'), 'r+b') as f:
+                f.seek(svg['start'])
+                art = f.read(svg['end'] - svg['start'])
+                at = re.search(rb'#[0-9a-fA-F]{6}', art).start() + 1
+                f.seek(svg['start'] + at)
+                f.write(b'0' if art[at:at + 1] != b'0' else b'1')
+            subprocess.run(['cmake', '-DSITE=' + scratch, '-DTEMPLATE=' + os.path.join(src, 'packaging', 'web', 'sw.js'),
+                            '-P', os.path.join(src, 'packaging', 'web', 'make_sw.cmake')], check=True)
+            subprocess.run(['/usr/bin/python3', os.path.join(src, 'packaging', 'web', 'site_files.py'), 'precompress',
+                            scratch], check=True)
+            new_files = worker_files(scratch)
+            changed = sorted(f for f in new_files if new_files[f] != files.get(f))
+            check(changed == ['fivedoors.data'], 'release 2 differs in the data file alone (%s, %s)' % (changed, svg['filename']))
+
+            del server.requests[:]
+            chrome.evaluate('navigator.serviceWorker.getRegistration().then(r => r.update())')
+            want = sorted('%s%s?sha256=%s' % (server.url, f, h) for f, h in new_files.items())
+            for _ in range(200):
+                if sorted(cached_keys(chrome)) == want:
+                    break
+                chrome.sleep(100)
+            check(sorted(cached_keys(chrome)) == want, 'release 2: the cache holds each file of it once, by its hash')
+            chrome.navigate(server.url + '?ads=none')
+            chrome.wait_for('window.fdStarted')
+            chrome.sleep(500)
+            served = chrome.evaluate('fetch("fivedoors.data").then(r => r.arrayBuffer()).then(b => crypto.subtle.digest('
+                                     '"SHA-256", b)).then(d => Array.from(new Uint8Array(d), x => x.toString(16)'
+                                     '.padStart(2, "0")).join("").slice(0, 16))')
+            check(served == new_files['fivedoors.data'], 'release 2 plays from its own data file')
+            check(not page_errors(chrome), 'release 2: no script errors in the page')
+            downloads = sorted({p for m, p, e in server.requests if m == 'GET'})
+            check(downloads == ['/fivedoors.data', '/sw.js'],
+                  'release 2 downloads the data file and the worker alone (%s)' % downloads)
+        finally:
+            chrome.close()
+            server.close()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def main():
@@ -160,6 +364,7 @@ def main():
     binary = os.path.join(build, 'fivedoors')
     server = Site(site, {'/walkthroughs/': os.path.join(src, 'tests', 'walkthroughs')})
     try:
+        precompressed_checks(site)
         for tag, width, height, steps, stored_text in VIEWPORTS:
             store = tempfile.mkdtemp(prefix='fivedoors-webref-')
             if stored_text is not None:
@@ -198,13 +403,15 @@ def main():
                         time.sleep(0.1)
                     check(where == before, 'quitting leaves the page for the one before it (%s)' % where)
                 if phone:
+                    accessibility_checks(chrome, tag)
                     stored = json.loads(chrome.evaluate("localStorage.getItem('Keydra') || '{}'"))
                     check(stored.get('strloc') == ARABIC, 'the language chosen by touch is stored as "strloc" (%s)'
                           % stored)
                     chrome.wait_for('navigator.serviceWorker.controller')
+                    install_checks(chrome, site, out)
                     cached = chrome.evaluate('''caches.keys().then(ks => Promise.all(ks.map(k => caches.open(k)
                         .then(c => c.keys())))).then(rs => rs.flat().map(r => new URL(r.url).pathname))''')
-                    for f in ('/', '/index.html', '/fivedoors.js', '/fivedoors.wasm', '/fivedoors.data',
+                    for f in ('/index.html', '/fivedoors.js', '/fivedoors.wasm', '/fivedoors.data',
                               '/manifest.webmanifest', '/icons/icon-512.png', '/fonts/DejaVuSans.woff2'):
                         check(f in cached, 'the service worker caches %s' % f)
                     # Offline now: the reload comes from the cache, and the store is still there.
@@ -217,6 +424,8 @@ def main():
                     check(not page_errors(chrome), 'phone: no script errors after the reload')
             finally:
                 chrome.close()
+
+        service_worker_update(site, src)
 
         # Every walkthrough inside the page, on the virtual clock; level 5's from the store of
         # four levels done that lies beside them.
