@@ -38,11 +38,7 @@ const std::vector<HintStep>& LevelBase::hintChain() const {
     return none;
 }
 
-bool LevelBase::hasProgress() const {
-    auto any = [](const bool* f, size_t n) { return std::any_of(f, f + n, [](bool b) { return b; }); };
-    return any(th, std::size(th)) || any(use, std::size(use)) || any(g, std::size(g)) ||
-           any(gg, std::size(gg));
-}
+bool LevelBase::hasProgress() const { return th.any() || use.any() || g.any() || gg.any(); }
 
 bool LevelBase::stepDone(const HintStep& s) const { return s.doneWhen ? s.doneWhen(*this) : isSet(s.done); }
 

@@ -28,7 +28,7 @@ void LevelBase::addstoragefunction(Event& e) {
     if (k_.showItemAtPickup)
         if (auto it = item(n)) it->show();
     clip->hide();
-    if (n >= 1 && n <= 35) th[n] = true;
+    if (n >= 1) th[n] = true;
     for (auto& h : k_.pickupHooks) {
         if (!h.guard.empty() && isSet(h.guard)) continue;
         if (!allSet(h.needs)) continue;
@@ -51,7 +51,7 @@ void LevelBase::countPiece(Event& e, bool second) {
     // The first piece places the item: with no slot free it stays, like any pick-up.
     if (count == 0 && ci.item > 0 && !slotFree()) return;
     clip->hide();
-    if (p >= 1 && p <= 40) (second ? gg : g)[p] = true;
+    if (p >= 1) (second ? gg : g)[p] = true;
     ++count;
     if (ci.opaquePieces)
         if (auto part = itemPart(ci.item, "obj" + std::to_string(count))) part->setAlpha(1);
@@ -245,7 +245,7 @@ void LevelBase::wirePickup(const DisplayObject::Ptr& thing) {
     int n = numberAfter(thing->name, 5);
     thing->setHandCursor(true);
     thing->on(EventType::PointerDown, this, &LevelBase::addstoragefunction);
-    if (n >= 1 && n <= 40 && th[n]) thing->hide();
+    if (n >= 1 && th[n]) thing->hide();
 }
 
 void LevelBase::wirePiece(const DisplayObject::Ptr& piece, bool second) {
@@ -256,7 +256,7 @@ void LevelBase::wirePiece(const DisplayObject::Ptr& piece, bool second) {
         piece->on(EventType::PointerDown, this, &LevelBase::addfun2);
     else
         piece->on(EventType::PointerDown, this, &LevelBase::addfun1);
-    if (p >= 1 && p <= 40 && (second ? gg : g)[p]) piece->hide();
+    if (p >= 1 && (second ? gg : g)[p]) piece->hide();
 }
 
 } // namespace fd

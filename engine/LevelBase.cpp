@@ -31,26 +31,24 @@ std::string numText(double v) {
     return o.str();
 }
 
-// "th16" -> ("th", 16); stem only when the rest is all digits.
-bool splitFamily(const std::string& name, std::string& stem, int& n) {
-    size_t i = name.size();
-    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])))
-        --i;
-    if (i == 0 || i == name.size() || name.size() - i > 4) return false;
-    stem = name.substr(0, i);
-    n = std::stoi(name.substr(i));
-    return true;
-}
-
 } // namespace
 
 const GlowFilter LevelBase::glow = makeGlow(5, 4, 4);
 const GlowFilter LevelBase::glow1 = makeGlow(7, 5, 5);
 
-LevelBase::LevelBase(int levelNumber) : LevelBase(levelConstants(levelNumber)) {}
+LevelBase::LevelBase(int levelNumber, const EngineFlags& flags)
+    : LevelBase(levelConstants(levelNumber), flags) {}
 
-LevelBase::LevelBase(LevelConstants constants)
-    : k_(std::move(constants)), panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
+namespace {
+std::string levelName(int n) { return "level " + std::to_string(n); }
+} // namespace
+
+LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
+    : th(levelName(constants.number), "th", f.th), use(levelName(constants.number), "use", f.use),
+      open(levelName(constants.number), "open", f.open), fr(levelName(constants.number), "fr", f.fr),
+      cl(levelName(constants.number), "cl", f.cl), g(levelName(constants.number), "g", f.g),
+      gg(levelName(constants.number), "gg", f.gg), k_(std::move(constants)), flags_(levelName(k_.number)),
+      panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
           auto* sh = shell();
           return sh ? sh->ophide() : nullptr;
       }),
@@ -70,6 +68,16 @@ LevelBase::LevelBase(LevelConstants constants)
                          }}) {
     bg1array = k_.bg1array;
     items.resize(size_t(std::max(0, k_.itemCount)) + 1);
+    for (auto* fam : {&th, &use, &open, &fr, &cl, &g, &gg})
+        flags_.add(*fam);
+    flags_.add("gamestart", gamestart);
+    flags_.add("panelvar1", panelvar1);
+    flags_.add("gvarr", gvarr);
+    flags_.add("ggvarr", ggvarr);
+    flags_.addField("gcout", gcout);
+    flags_.addField("ggcout", ggcout);
+    flags_.addField("num", num);
+    flags_.addField("scount1", scount1);
 }
 
 LevelBase::~LevelBase() = default;
@@ -97,48 +105,12 @@ int LevelBase::numberAfter(const std::string& name, size_t stemLength) {
 
 // --- flags and fields
 
-bool* LevelBase::flag(const std::string& name) {
-    if (name == "gamestart") return &gamestart;
-    if (name == "panelvar1") return &panelvar1;
-    if (name == "gvarr") return &gvarr;
-    if (name == "ggvarr") return &ggvarr;
-    std::string stem;
-    int n = 0;
-    if (splitFamily(name, stem, n)) {
-        auto pick = [n](bool* arr, int size) -> bool* { return n >= 1 && n < size ? &arr[n] : nullptr; };
-        if (stem == "th") return pick(th, 41);
-        if (stem == "use") return pick(use, 41);
-        if (stem == "open") return pick(open, 41);
-        if (stem == "fr") return pick(fr, 16);
-        if (stem == "cl") return pick(cl, 12);
-        if (stem == "g") return pick(g, 41);
-        if (stem == "gg") return pick(gg, 41);
-    }
-    return contentFlag(name);
-}
-
-bool LevelBase::isSet(const std::string& name) const {
-    bool* f = const_cast<LevelBase*>(this)->flag(name);
-    return f && *f;
-}
-
 bool LevelBase::allSet(const std::vector<std::string>& names) const {
     return std::all_of(names.begin(), names.end(), [this](const std::string& f) { return isSet(f); });
 }
 
-void LevelBase::setFlag(const std::string& name, bool v) {
-    if (bool* f = flag(name))
-        *f = v;
-    else
-        logError("level " + std::to_string(k_.number) + " has no flag '" + name + "'");
-}
-
 std::optional<std::string> LevelBase::field(const std::string& name) const {
-    if (const bool* f = const_cast<LevelBase*>(this)->flag(name)) return boolText(*f);
-    if (name == "gcout") return std::to_string(gcout);
-    if (name == "ggcout") return std::to_string(ggcout);
-    if (name == "num") return std::to_string(num);
-    if (name == "scount1") return std::to_string(scount1);
+    if (auto f = flags_.text(name)) return f;
     if (name == "dummy") return dummy ? dummy->name : std::string("null");
     if (name == "backarray" || name == "bg1array") {
         const auto& v = name == "backarray" ? backarray : bg1array;
@@ -160,13 +132,9 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
             if (tail == "refid") return std::to_string(items[size_t(n)].refid);
         }
     }
-    std::string stem;
-    int n = 0;
-    if (splitFamily(name, stem, n) && n >= 1 && n <= SLOTS) {
-        if (stem == "xpos") return numText(xpos[n]);
-        if (stem == "ypos") return numText(ypos[n]);
-    }
-    if (auto c = contentField(name)) return c;
+    for (auto [stem, v] : {std::pair{"xpos", xpos}, {"ypos", ypos}})
+        if (int n = numberAfter(name, 4); n >= 1 && n <= SLOTS && name.rfind(stem, 0) == 0)
+            return numText(v[n]);
     return MovieClip::field(name);
 }
 

@@ -28,6 +28,7 @@
 // The inventory strip at the right edge and the back button keep clear of the banner at the
 // bottom centre (x 480 ... 800, y 718 ... 768). The shell's options button sits above the
 // level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
+#include "engine/EngineFlags.h"
 #include "engine/Hints.h"
 #include "engine/LevelConstants.h"
 #include "engine/UseRule.h"
@@ -46,8 +47,8 @@ class ShellContract;
 
 class LevelBase : public MovieClip, public LevelAids {
   public:
-    explicit LevelBase(int levelNumber);
-    explicit LevelBase(LevelConstants constants);
+    LevelBase(int levelNumber, const EngineFlags& flags);
+    LevelBase(LevelConstants constants, const EngineFlags& flags);
     ~LevelBase() override;
 
     const LevelConstants& constants() const { return k_; }
@@ -58,12 +59,13 @@ class LevelBase : public MovieClip, public LevelAids {
     static LevelBase* of(const DisplayObject* obj);
     ShellContract* shell() const;
 
-    // --- fields, by their game names
+    // --- flags and fields, by their game names; th[16] is th16, and a number the level does
+    // not declare (EngineFlags) throws UndeclaredName.
     std::vector<std::string> backarray;
     std::vector<std::string> bg1array;
+    FlagFamily th, use, open, fr, cl;
+    FlagFamily g, gg; // piece flags of the counted items
     bool gamestart = false;
-    bool th[41] = {}, use[41] = {}, open[41] = {}, fr[16] = {}, cl[12] = {};
-    bool g[41] = {}, gg[41] = {}; // piece flags of the counted items
     int gcout = 0, ggcout = 0;
     bool gvarr = false, ggvarr = false;
     double xpos[31] = {}, ypos[31] = {}; // home position of each slot
@@ -86,13 +88,15 @@ class LevelBase : public MovieClip, public LevelAids {
     Slot slots[31];
     std::vector<ItemRef> items; // index 1 ... itemCount
 
-    // A flag by its game name ("th16", "use1", "open12", "fr3", "cl6", "g2", "gg1", "gvarr",
-    // "ggvarr", "gamestart", "panelvar1"); null for an unknown name.
-    bool* flag(const std::string& name);
-    bool isSet(const std::string& name) const;
-    void setFlag(const std::string& name, bool v = true);
-    // Every level field by its game name; booleans as "true"/"false". Content fields come
-    // from contentField().
+    // The level's declared flags and fields ("th16", "use1", "open12", "fr3", "cl6", "g2",
+    // "gg1", "gvarr", "ggvarr", "gamestart", "panelvar1", "gcout", ...).
+    const LevelFlags& flags() const { return flags_; }
+    // A flag by its game name; null when the level does not declare it.
+    bool* flag(const std::string& name) { return flags_.find(name); }
+    // Reading or setting a flag that the level does not declare throws UndeclaredName.
+    bool isSet(const std::string& name) const { return flags_.at(name); }
+    void setFlag(const std::string& name, bool v = true) { flags_.at(name) = v; }
+    // Every level field by its game name; booleans as "true"/"false".
     std::optional<std::string> field(const std::string& name) const override;
 
     // --- children
@@ -231,12 +235,10 @@ class LevelBase : public MovieClip, public LevelAids {
     virtual void afterSelect(int /*n*/) {}
     // Runs whenever an item is selected or the selection is cleared.
     virtual void selectionChanged() {}
-    // Content fields for field(name) ("strrr").
-    virtual std::optional<std::string> contentField(const std::string& /*name*/) const {
-        return std::nullopt;
+    // Declares a field of the level's own under its game name ("strrr", "csidf").
+    template <class T> void declareField(std::string name, T& field) {
+        flags_.addField(std::move(name), field);
     }
-    // Content flags for flag(name), beyond the engine's families.
-    virtual bool* contentFlag(const std::string& /*name*/) { return nullptr; }
     void created() override;
 
   private:
@@ -259,6 +261,7 @@ class LevelBase : public MovieClip, public LevelAids {
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
+    LevelFlags flags_;
     Blocker panelStop_, opHide_;
     int openPanel_ = 0;     // panel on view, 0 for none
     int openPanelItem_ = 0; // its container item

@@ -108,8 +108,7 @@ const std::vector<Step>& chain() {
 
 bool done(const level1& l, const Step& s) {
     if (s.doneWhen) return s.doneWhen(l);
-    const bool* f = const_cast<level1&>(l).flag(s.done);
-    return f && *f;
+    return l.isSet(s.done);
 }
 
 // Only what answers a tap now: a thing still on its way (a drawer sliding, a clasp wired

@@ -1,4 +1,5 @@
 #include "levels/level2/level2.h"
+#include "levels/level2/flags.h"
 
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -56,7 +57,8 @@ UseRule ghostRule(int k) {
 
 } // namespace
 
-level2::level2() : LevelBase(2) {
+level2::level2() : LevelBase(2, level2Flags()) {
+    declareField("strrr", strrr);
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
@@ -109,11 +111,6 @@ level2::level2() : LevelBase(2) {
 }
 
 const std::vector<UseRule>& level2::useRules() const { return rules_; }
-
-std::optional<std::string> level2::contentField(const std::string& name) const {
-    if (name == "strrr") return std::to_string(strrr);
-    return std::nullopt;
-}
 
 int level2::roomOf(const std::string& label) {
     for (int k = 1; k <= 4; ++k)

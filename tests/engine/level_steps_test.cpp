@@ -1,6 +1,8 @@
 // The per-level extra steps of startGame and backfun (levels 3 and 4), on a bare level of the
 // engine shown over the title screen.
 #include "EngineFixture.h"
+#include "levels/level3/flags.h"
+#include "levels/level4/flags.h"
 
 using namespace efx;
 
@@ -8,7 +10,7 @@ namespace {
 
 class BareLevel : public LevelBase {
   public:
-    explicit BareLevel(int n) : LevelBase(n) {}
+    explicit BareLevel(int n) : LevelBase(n, n == 3 ? level3Flags() : level4Flags()) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
 
   protected:
