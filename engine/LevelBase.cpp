@@ -82,7 +82,10 @@ LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
 
 LevelBase::~LevelBase() = default;
 
-void LevelBase::created() { setupLevel(); }
+void LevelBase::created() {
+    setupLevel();
+    if (Runtime::exists()) checkNames(Runtime::get().library());
+}
 
 LevelBase* LevelBase::of(const DisplayObject* obj) {
     for (auto* p = obj; p; p = p->parent())

@@ -43,6 +43,7 @@
 
 namespace fd {
 
+class Library;
 class ShellContract;
 
 class LevelBase : public MovieClip, public LevelAids {
@@ -214,6 +215,12 @@ class LevelBase : public MovieClip, public LevelAids {
     // levels 2 to 4. Runs once per level object.
     void exitHandOff();
     bool exitStarted() const { return exitStarted_; }
+
+    // Checks every name of the level's tables (use rules, hint chain, containers, counted items,
+    // pick-up hooks, hotspots) against its declared flags and its symbol in `lib`; throws
+    // LibraryError naming the library file, the symbol and each wrong name. Runs when the
+    // level is made.
+    void checkNames(const Library& lib) const;
 
     // A content operation by name ("ghostfun"), for the data of the constants table.
     virtual void operation(const std::string& /*name*/) {}

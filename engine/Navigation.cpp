@@ -2,11 +2,15 @@
 // with its startGame step.
 #include "engine/LevelBase.h"
 #include "platform/Log.h"
+#include "shell/NameCheck.h"
 #include "shell/contract.h"
 
 namespace fd {
 
-void LevelBase::showScene(const std::string& label) { gotoAndStop(label); }
+void LevelBase::showScene(const std::string& label) {
+    requireLabel(*this, label);
+    gotoAndStop(label);
+}
 
 void LevelBase::currentbg(const std::string& label) {
     if (auto b = back_btn()) b->setVisible(label != "bg1");

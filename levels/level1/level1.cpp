@@ -59,6 +59,7 @@ void level1::created() {
     // Frame 1 has no scene: it plays on into "s1".
     addFrameScript(1, [this] { play(); });
     setupScenes();
+    if (Runtime::exists()) checkNames(Runtime::get().library());
 }
 
 // --- flags and fields

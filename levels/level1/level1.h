@@ -18,6 +18,7 @@
 
 namespace fd {
 
+class Library;
 class ShellContract;
 
 // A tile picture, for the hint: the tile tapped first of a swap still to make (0 for none).
@@ -66,6 +67,10 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // Throws UndeclaredName for a name that level 1 does not declare.
     bool isSet(const std::string& name) const { return flags_.at(name); }
     const LevelFlags& flags() const { return flags_; }
+    // Checks the names of the level's hint chain against its flags and its symbol in `lib`;
+    // throws LibraryError naming the library file, the symbol and each wrong name. Runs when
+    // the level is made.
+    void checkNames(const Library& lib) const;
     std::optional<std::string> field(const std::string& name) const override;
 
     // --- children

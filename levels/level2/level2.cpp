@@ -38,7 +38,7 @@ UseRule eyeRule(int target, std::string flag, std::string host) {
 // jar on a caught ghost would push the jar past its last picture and lose target 8.
 UseRule ghostRule(int k) {
     int t = 20 + k;
-    std::vector<std::function<bool(const LevelBase&)>> conds{flagNot("use" + std::to_string(t))};
+    std::vector<Condition> conds{flagNot("use" + std::to_string(t))};
     if (k > 1) conds.push_back(flagIs("use" + std::to_string(t - 1)));
     UseRule r = rule({21}, t, "use" + std::to_string(t), "ghost" + std::to_string(k) + ".gh", 21);
     r.when = allOf(std::move(conds));

@@ -182,9 +182,8 @@ inline LevelConstants fixtureConstants() {
     k.className = "level7";
     k.itemCount = 32;
     k.panelCount = 8;
-    k.bg1array = {"",       "zoom4",  "zoom5",  "zoom8",  "zoom13", "zoom15",
-                  "zoom28", "zoom32", "zoom37", "zoom38", "zoom46", "zoom45"};
-    k.mainHotspots = 11;
+    k.bg1array = {"", "zoom4", "zoom5", "zoom8"};
+    k.mainHotspots = 3;
     k.completionScreen = "escapepage";
     k.exitDelayMs = 1500;
     k.callsIncFunc = true;
