@@ -22,11 +22,13 @@ DisplayObject::Ptr SceneClip::placed(const std::string& name) const {
 }
 
 void SceneClip::target(const std::string& name) {
-    if (auto* l = level()) l->wireTarget(placed(name));
+    auto t = placed(name);
+    if (auto* l = level()) l->wireTarget(t);
 }
 
 void SceneClip::pickup(const std::string& name) {
-    if (auto* l = level()) l->wirePickup(placed(name));
+    auto p = placed(name);
+    if (auto* l = level()) l->wirePickup(p);
 }
 
 void SceneClip::button(const std::string& name, std::function<void()> fn) {
