@@ -31,8 +31,6 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
-const GlowFilter& LevelBase::hintGlow = HintGlow::glow;
-
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
     return none;
@@ -42,17 +40,6 @@ bool LevelBase::hasProgress() const { return th.any() || use.any() || g.any() ||
 
 bool LevelBase::stepDone(const HintStep& s) const { return s.doneWhen ? s.doneWhen(*this) : isSet(s.done); }
 
-// The item itself when its slot is on the page on view, else the arrow toward its page.
-DisplayObject::Ptr LevelBase::itemOrItsPage(int n) const {
-    if (n < 1 || n >= int(items.size())) return nullptr;
-    int s = items[size_t(n)].refid;
-    if (s < 1) return nullptr;
-    int page = (s - 1) / 5;
-    if (page > scount1) return next_inv();
-    if (page < scount1) return prev_inv();
-    return item(n);
-}
-
 // The thing to tap for one entry of a step: the first alternative on display; before the
 // first one (the target), the item it takes, unless that is held already.
 DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& taps) const {
@@ -61,9 +48,9 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
         auto o = find(alternatives[i]);
         if (!o || !o->shownOnStage()) continue;
         if (i == 0 && !step.items.empty() &&
-            std::find(step.items.begin(), step.items.end(), dummy ? num : 0) == step.items.end()) {
+            std::find(step.items.begin(), step.items.end(), inv_.dummy ? inv_.num : 0) == step.items.end()) {
             for (int n : step.items)
-                if (auto held = itemOrItsPage(n)) return held;
+                if (auto held = inv_.itemOrItsPage(n)) return held;
         }
         if (auto dials = std::dynamic_pointer_cast<DialPuzzle>(o)) return dials->dialToTurn();
         return o;
@@ -84,7 +71,7 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
     if (step->panel) {
         if (openPanel_ == step->panel) return hintTap(*step, step->inPanel);
         auto* c = k_.containerOfPanel(step->panel);
-        return c ? itemOrItsPage(c->item) : nullptr;
+        return c ? inv_.itemOrItsPage(c->item) : nullptr;
     }
     const std::string here = sceneLabel();
     static const HintStep onTheWay; // what leads on takes no item

@@ -64,9 +64,9 @@ void LevelBase::applyRule(const UseRule& r, DisplayObject* target) {
     for (auto& h : r.hide)
         if (auto o = find(h)) o->hide();
     if (r.item == UseRule::Item::Remove)
-        removeItem(num);
+        removeItem(inv_.num);
     else if (r.item == UseRule::Item::Hide)
-        if (auto it = item(num)) it->hide();
+        if (auto it = item(inv_.num)) it->hide();
     if (r.ad)
         if (auto* sh = shell()) sh->interAdFun();
     if (r.after) r.after(*this);
@@ -76,11 +76,11 @@ void LevelBase::hitobject(Event& e) {
     if (!e.currentTarget) return;
     auto target = e.currentTarget->self();
     int t = numberAfter(target->name, 8);
-    if (!dummy) {
+    if (!inv_.dummy) {
         hitWithoutSelection(t, target.get());
         return;
     }
-    int n = num;
+    int n = inv_.num;
     bool used = false;
     for (auto& r : useRules()) {
         if (r.target != t || std::find(r.items.begin(), r.items.end(), n) == r.items.end()) continue;
@@ -89,7 +89,7 @@ void LevelBase::hitobject(Event& e) {
         used = true;
     }
     // A wrong item says so without changing anything.
-    if (!used) shakeItem(n);
+    if (!used) inv_.shakeItem(n);
     stobjfixed(false);
 }
 

@@ -14,17 +14,6 @@ namespace fd {
 
 namespace {
 
-GlowFilter makeGlow(double blur, double strength, int quality) {
-    GlowFilter g;
-    g.color = 0xFFFFFF;
-    g.alpha = 1;
-    g.blurX = g.blurY = blur;
-    g.strength = strength;
-    g.quality = quality;
-    g.inner = g.knockout = false;
-    return g;
-}
-
 std::string numText(double v) {
     std::ostringstream o;
     o << v;
@@ -32,9 +21,6 @@ std::string numText(double v) {
 }
 
 } // namespace
-
-const GlowFilter LevelBase::glow = makeGlow(5, 4, 4);
-const GlowFilter LevelBase::glow1 = makeGlow(7, 5, 5);
 
 LevelBase::LevelBase(int levelNumber, const EngineFlags& flags)
     : LevelBase(levelConstants(levelNumber), flags) {}
@@ -65,19 +51,27 @@ LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
                                  st.on(EventType::PointerUp, this, &LevelBase::hintTapped);
                              else
                                  st.off(EventType::PointerUp, this, &LevelBase::hintTapped);
-                         }}) {
+                         }}),
+      inv_({.clip = *this,
+            .k = k_,
+            .th = th,
+            .g = g,
+            .gg = gg,
+            .itemClass = [this](int n) { return itemClass(n); },
+            .pickedUp = [this] { runPickupHooks(); },
+            .selected = [this](int n) { itemSelected(n); },
+            .selectionChanged = [this] { selectionChanged(); }}) {
     bg1array = k_.bg1array;
-    items.resize(size_t(std::max(0, k_.itemCount)) + 1);
     for (auto* fam : {&th, &use, &open, &fr, &cl, &g, &gg})
         flags_.add(*fam);
     flags_.add("gamestart", gamestart);
     flags_.add("panelvar1", panelvar1);
-    flags_.add("gvarr", gvarr);
-    flags_.add("ggvarr", ggvarr);
-    flags_.addField("gcout", gcout);
-    flags_.addField("ggcout", ggcout);
-    flags_.addField("num", num);
-    flags_.addField("scount1", scount1);
+    flags_.add("gvarr", inv_.gvarr);
+    flags_.add("ggvarr", inv_.ggvarr);
+    flags_.addField("gcout", inv_.gcout);
+    flags_.addField("ggcout", inv_.ggcout);
+    flags_.addField("num", inv_.num);
+    flags_.addField("scount1", inv_.scount1);
 }
 
 LevelBase::~LevelBase() = default;
@@ -114,7 +108,7 @@ bool LevelBase::allSet(const std::vector<std::string>& names) const {
 
 std::optional<std::string> LevelBase::field(const std::string& name) const {
     if (auto f = flags_.text(name)) return f;
-    if (name == "dummy") return dummy ? dummy->name : std::string("null");
+    if (name == "dummy") return inv_.dummy ? inv_.dummy->name : std::string("null");
     if (name == "backarray" || name == "bg1array") {
         const auto& v = name == "backarray" ? backarray : bg1array;
         std::string out;
@@ -127,15 +121,16 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
     if (dot != std::string::npos) {
         std::string head = name.substr(0, dot), tail = name.substr(dot + 1);
         if (int s = numberAfter(head, 3); s >= 1 && s <= SLOTS && head.rfind("pos", 0) == 0) {
-            if (tail == "free") return std::to_string(slots[s].free);
-            if (tail == "objectId") return std::to_string(slots[s].objectId);
+            if (tail == "free") return std::to_string(inv_.slots[s].free);
+            if (tail == "objectId") return std::to_string(inv_.slots[s].objectId);
         }
-        if (int n = numberAfter(head, 5); n >= 1 && n < int(items.size()) && head.rfind("stobj", 0) == 0) {
-            if (tail == "id") return std::to_string(items[size_t(n)].id);
-            if (tail == "refid") return std::to_string(items[size_t(n)].refid);
+        if (int n = numberAfter(head, 5);
+            n >= 1 && n < int(inv_.items.size()) && head.rfind("stobj", 0) == 0) {
+            if (tail == "id") return std::to_string(inv_.items[size_t(n)].id);
+            if (tail == "refid") return std::to_string(inv_.items[size_t(n)].refid);
         }
     }
-    for (auto [stem, v] : {std::pair{"xpos", xpos}, {"ypos", ypos}})
+    for (auto [stem, v] : {std::pair{"xpos", inv_.xpos}, {"ypos", inv_.ypos}})
         if (int n = numberAfter(name, 4); n >= 1 && n <= SLOTS && name.rfind(stem, 0) == 0)
             return numText(v[n]);
     return MovieClip::field(name);
@@ -146,7 +141,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
 DisplayObject::Ptr LevelBase::find(const std::string& path) const {
     auto parts = splitOn(path, '.');
     if (parts.empty() || parts[0].empty()) return nullptr;
-    if (parts[0].rfind("stobj", 0) == 0) ensureItems();
+    if (parts[0].rfind("stobj", 0) == 0) inv_.ensureItems();
     DisplayObject::Ptr cur = findDescendant(parts[0]);
     for (size_t i = 1; cur && i < parts.size(); ++i) {
         auto next = cur->getChildByName(parts[i]);
@@ -162,66 +157,10 @@ MovieClip::Ptr LevelBase::findClip(const std::string& path) const {
 DisplayObject::Ptr LevelBase::back_btn() const { return getChildByName("back_btn"); }
 DisplayObject::Ptr LevelBase::panel_stop_mc() const { return getChildByName("panel_stop_mc"); }
 DisplayObject::Ptr LevelBase::stop_mc() const { return getChildByName("stop_mc"); }
-DisplayObject::Ptr LevelBase::storagedevice() const { return getChildByName("storagedevice"); }
-
-namespace {
-DisplayObject::Ptr inStorageOrLevel(const LevelBase& l, const std::string& n) {
-    if (auto sd = l.storagedevice())
-        if (auto c = sd->getChildByName(n)) return c;
-    return l.getChildByName(n);
-}
-} // namespace
-
-DisplayObject::Ptr LevelBase::next_inv() const { return inStorageOrLevel(*this, "next_inv"); }
-DisplayObject::Ptr LevelBase::prev_inv() const { return inStorageOrLevel(*this, "prev_inv"); }
-DisplayObject::Ptr LevelBase::nhit() const { return inStorageOrLevel(*this, "nhit"); }
-DisplayObject::Ptr LevelBase::phit() const { return inStorageOrLevel(*this, "phit"); }
-
-DisplayObject::Ptr LevelBase::slot(int n) const {
-    auto sd = storagedevice();
-    return sd ? sd->getChildByName("pos" + std::to_string(n)) : nullptr;
-}
-
-MovieClip::Ptr LevelBase::item(int n) const {
-    ensureItems();
-    auto sd = storagedevice();
-    return sd ? sd->child<MovieClip>("stobj" + std::to_string(n)) : nullptr;
-}
-
 MovieClip::Ptr LevelBase::panel(int k) const { return child<MovieClip>("panel" + std::to_string(k)); }
-
-MovieClip::Ptr LevelBase::itemPart(int n, const std::string& part) const {
-    auto it = item(n);
-    return it ? it->child<MovieClip>(part) : nullptr;
-}
 
 std::string LevelBase::itemClass(int n) const {
     return (symbol() ? symbol()->name : k_.className) + "_stobj" + std::to_string(n);
-}
-
-// The item clips are made from the level's symbols "<level>_stobj<N>" unless the level's
-// own storage device already holds them.
-void LevelBase::ensureItems() const {
-    if (itemsReady_) return;
-    auto sd = storagedevice();
-    if (!sd) return;
-    itemsReady_ = true;
-    auto& lib = Runtime::get().library();
-    for (int n = 1; n <= k_.itemCount; ++n) {
-        std::string nm = "stobj" + std::to_string(n);
-        if (sd->getChildByName(nm)) continue;
-        std::string sym = itemClass(n);
-        if (!lib.find(sym)) {
-            logError("level " + std::to_string(k_.number) + ": no item clip '" + nm + "' and no symbol '" +
-                     sym + "'");
-            continue;
-        }
-        auto clip = lib.instantiateClip(sym);
-        clip->name = nm;
-        clip->setPosition(PARK_X, PARK_Y);
-        sd->addChild(clip);
-        clip->initTimeline();
-    }
 }
 
 } // namespace fd

@@ -30,6 +30,7 @@
 // level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
 #include "engine/EngineFlags.h"
 #include "engine/Hints.h"
+#include "engine/Inventory.h"
 #include "engine/LevelConstants.h"
 #include "engine/UseRule.h"
 #include "platform/Blocker.h"
@@ -67,27 +68,11 @@ class LevelBase : public MovieClip, public LevelAids {
     FlagFamily th, use, open, fr, cl;
     FlagFamily g, gg; // piece flags of the counted items
     bool gamestart = false;
-    int gcout = 0, ggcout = 0;
-    bool gvarr = false, ggvarr = false;
-    double xpos[31] = {}, ypos[31] = {}; // home position of each slot
-    DisplayObject::Ptr dummy;            // the selected item clip, or null
-    int num = 0;                         // item clip tapped last
-    int scount1 = 0;                     // inventory page
-    bool panelvar1 = false;              // a close-up panel is open
-    static const GlowFilter glow, glow1;
-    // The glow of the thing a hint points at.
-    static const GlowFilter& hintGlow;
+    bool panelvar1 = false; // a close-up panel is open
 
-    // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
-    // stobj<N>.id, stobj<N>.refid).
-    struct Slot {
-        int free = 0, objectId = 0;
-    };
-    struct ItemRef {
-        int id = 0, refid = 0;
-    };
-    Slot slots[31];
-    std::vector<ItemRef> items; // index 1 ... itemCount
+    // The inventory strip with its fields (scount1, num, dummy, gcout, pos<N>.free, ...).
+    Inventory& inventory() { return inv_; }
+    const Inventory& inventory() const { return inv_; }
 
     // The level's declared flags and fields ("th16", "use1", "open12", "fr3", "cl6", "g2",
     // "gg1", "gvarr", "ggvarr", "gamestart", "panelvar1", "gcout", ...).
@@ -110,15 +95,15 @@ class LevelBase : public MovieClip, public LevelAids {
     // another still holds it.
     DisplayObject::Ptr panel_stop_mc() const;
     DisplayObject::Ptr stop_mc() const;
-    DisplayObject::Ptr storagedevice() const;
-    DisplayObject::Ptr next_inv() const;
-    DisplayObject::Ptr prev_inv() const;
-    DisplayObject::Ptr nhit() const;
-    DisplayObject::Ptr phit() const;
-    DisplayObject::Ptr slot(int n) const;                          // storagedevice.pos<n>
-    MovieClip::Ptr item(int n) const;                              // storagedevice.stobj<n>
-    MovieClip::Ptr panel(int k) const;                             // panel<k>
-    MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
+    DisplayObject::Ptr storagedevice() const { return inv_.storagedevice(); }
+    DisplayObject::Ptr next_inv() const { return inv_.next_inv(); }
+    DisplayObject::Ptr prev_inv() const { return inv_.prev_inv(); }
+    DisplayObject::Ptr nhit() const { return inv_.nhit(); }
+    DisplayObject::Ptr phit() const { return inv_.phit(); }
+    DisplayObject::Ptr slot(int n) const { return inv_.slot(n); } // storagedevice.pos<n>
+    MovieClip::Ptr item(int n) const { return inv_.item(n); }     // storagedevice.stobj<n>
+    MovieClip::Ptr panel(int k) const;                            // panel<k>
+    MovieClip::Ptr itemPart(int n, const std::string& part) const { return inv_.itemPart(n, part); }
 
     // --- input blockers, each shown while any holder holds it (platform/Blocker.h); level
     // content holds and releases them under keys of its own, e.g. opHide().hold("ending").
@@ -142,30 +127,17 @@ class LevelBase : public MovieClip, public LevelAids {
     void wireHotspots(int from, int to);
     void startGame();
 
-    // --- inventory
+    // --- inventory: the handlers registered on its clips, forwarding to inventory()
     void addstoragefunction(Event& e);
     void addfun1(Event& e);
     void addfun2(Event& e);
-    void addstorage(const DisplayObject::Ptr& clip, int n);
-    int getfreespace();
-    void placeobj(const DisplayObject::Ptr& clip);
-    void move_inv();
     void movenext_inv(Event& e);
     void moveprev_inv(Event& e);
-    void checkout();
     void selectfun(Event& e);
-    void fillnull();
+    // Clears the glows and the selection (the argument is not used).
     void stobjfixed(bool flag = false);
-    void stopfly();
-    void clearSelection();
     // Removes item n from the inventory: clip hidden, slot freed, slots closed up.
-    void removeItem(int n);
-    // Removes the selected item (num).
-    void freeObject();
-    // Item n lies in a slot of the inventory (its clip may be hidden by a use or its panel).
-    bool holdsItem(int n) const;
-    // A wrong item on a target: a short shake in its slot.
-    void shakeItem(int n);
+    void removeItem(int n) { inv_.removeItem(n); }
     // Wires a pick-up clip: hand cursor, pointer-down to addstoragefunction; hidden at once
     // when its item is taken. Null is ignored.
     void wirePickup(const DisplayObject::Ptr& thing);
@@ -176,6 +148,8 @@ class LevelBase : public MovieClip, public LevelAids {
 
     // --- close-up panels
     void openPanel(int k, int item);
+    // Every panel's fly back on its frame 1.
+    void stopfly();
     // The click handler of every close<K> button.
     void closefun(Event& e);
     // The close action of panel k; acts only while panel k is the open one.
@@ -225,10 +199,7 @@ class LevelBase : public MovieClip, public LevelAids {
     // A content operation by name ("ghostfun"), for the data of the constants table.
     virtual void operation(const std::string& /*name*/) {}
 
-    // Inventory slots, and the parking point of slots before the page on view (out of sight
-    // above the window).
-    static constexpr int SLOTS = 30;
-    static constexpr double PARK_X = 0.45, PARK_Y = -428.6;
+    static constexpr int SLOTS = Inventory::SLOTS;
 
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);
@@ -249,15 +220,9 @@ class LevelBase : public MovieClip, public LevelAids {
     void created() override;
 
   private:
-    void ensureItems() const;
-    // addstorage's step 1: a counted item already in the inventory.
-    bool refused(int n) const;
-    bool slotFree() const;
-    void countPiece(Event& e, bool second);
-    void layoutPage(int q);
-    bool pageEmpty(int q) const;
+    void runPickupHooks();
+    void itemSelected(int n);
     bool stepDone(const HintStep& s) const;
-    DisplayObject::Ptr itemOrItsPage(int n) const;
     DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
     size_t nextStep() const;
     void hintTapped(Event&);
@@ -274,7 +239,7 @@ class LevelBase : public MovieClip, public LevelAids {
     int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
     HintGlow hints_;
-    mutable bool itemsReady_ = false;
+    Inventory inv_;
 };
 
 } // namespace fd

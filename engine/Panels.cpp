@@ -21,7 +21,7 @@ void LevelBase::openPanel(int k, int n) {
     }
     opHide_.hold("panel");
     panelStop_.hold("panel");
-    clearSelection();
+    inv_.clearSelection();
     panelvar1 = true;
     openPanel_ = k;
     openPanelItem_ = n;
@@ -52,6 +52,12 @@ void LevelBase::flyPanel(const MovieClip::Ptr& p, double x, double y) {
     Runtime::get().tweens().to(p, PANEL_FLY_S, {.x = x, .y = y}, std::move(opt));
 }
 
+void LevelBase::stopfly() {
+    for (int k = 1; k <= std::max(k_.panelCount, 8); ++k)
+        if (auto p = panel(k))
+            if (auto fly = p->child<MovieClip>("fly")) fly->gotoAndStop(1);
+}
+
 void LevelBase::flyOut(int k) {
     auto p = panel(k);
     if (!p) return;
@@ -64,7 +70,7 @@ void LevelBase::flyOut(int k) {
 void LevelBase::dismissPanel(int k) {
     if (k == 0 || k != openPanel_) return;
     flyOut(k);
-    clearSelection();
+    inv_.clearSelection();
     panelStop_.release("panel");
     // An ending keeps the options button covered once its panel is put away.
     opHide_.transfer("panel", "ending");
@@ -86,7 +92,7 @@ void LevelBase::closePanel(int k) {
         if (c->leaveWhen.empty() || !allSet(c->leaveWhen)) {
             // Only an item still in its slot comes back: one removed while its panel was open
             // (a puzzle's completion) stays out.
-            if (auto it = item(n); it && holdsItem(n)) {
+            if (auto it = item(n); it && inv_.holdsItem(n)) {
                 it->show();
                 it->setGlow(std::nullopt);
             }
@@ -96,7 +102,7 @@ void LevelBase::closePanel(int k) {
         }
         if (c->closed) c->closed(*this);
     }
-    fillnull();
+    inv_.fillnull();
 }
 
 } // namespace fd

@@ -29,7 +29,7 @@ void (level2::*const OUTS[5])(Event&) = {nullptr, &level2::outFun1, &level2::out
 // A glass eye goes into a gargoyle: which one is remembered for the colour of its pupils.
 UseRule eyeRule(int target, std::string flag, std::string host) {
     UseRule r = rule({7, 8}, target, std::move(flag), std::move(host), 2);
-    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.num; };
+    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.inventory().num; };
     return r;
 }
 
@@ -240,7 +240,7 @@ void level2::afterSelect(int n) {
     if (!k) return;
     auto it = item(13);
     if (!it || !it->visible()) return;
-    it->setGlow(glow1);
+    it->setGlow(Inventory::glow1);
     if (auto s = stop_mc()) s->show();
     dragX = it->x(), dragY = it->y(), dragScaleX = it->scaleX(), dragScaleY = it->scaleY();
     auto& st = Runtime::get().stage();
@@ -292,6 +292,7 @@ void level2::outFun(int k) {
 DisplayObject::Ptr level2::spot(int k) const { return getChildByName("d" + std::to_string(k)); }
 
 DisplayObject::Ptr level2::item13Slot() const {
+    const auto& items = inventory().items;
     int s = items.size() > 13 ? items[13].refid : 0;
     return s ? slot(s) : nullptr;
 }
@@ -354,14 +355,16 @@ void level2::afterDrop() {
 // The tap alternative of the drag: with the candle selected, a tap on the circle.
 void level2::spotTapped(Event&) {
     int k = roomOf(sceneLabel());
-    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !dummy || num != 13) return;
+    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !inventory().dummy ||
+        inventory().num != 13)
+        return;
     drop(k);
     afterDrop();
 }
 
 // The circles of the ghost rooms show a target's ring while the candle is selected.
 void level2::selectionChanged() {
-    bool candle = dummy && num == 13;
+    bool candle = inventory().dummy && inventory().num == 13;
     for (int k = 1; k <= 4; ++k)
         if (auto d = spot(k))
             if (auto ring = d->getChildByName("ring")) ring->setVisible(candle && !open[20 + k]);

@@ -392,7 +392,7 @@ class EngineTest : public GameTest {
         auto o = drv->find(path);
         return o ? Point{o->x(), o->y()} : Point{-1e9, -1e9};
     }
-    Point slotHome(int i) { return {level->xpos[i], level->ypos[i]}; }
+    Point slotHome(int i) { return {level->inventory().xpos[i], level->inventory().ypos[i]}; }
 
     SpyShell* fake = nullptr;
     TestLevel* level = nullptr;

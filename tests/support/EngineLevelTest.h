@@ -30,8 +30,8 @@ template <class Level> class EngineLevelTest : public GameTest {
         auto it = L->item(n);
         ASSERT_TRUE(it);
         it->show();
-        L->addstorage(it, n);
-        L->move_inv();
+        L->inventory().addstorage(it, n);
+        L->inventory().move_inv();
     }
     void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
     void use(int n, const std::string& target) {
@@ -46,7 +46,7 @@ template <class Level> class EngineLevelTest : public GameTest {
         auto c = std::dynamic_pointer_cast<fd::MovieClip>(drv->find(path));
         return c ? c->currentFrame() : -1;
     }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
+    int slotOf(int n) { return L->inventory().items[size_t(n)].refid; }
 
     Level* L = nullptr;
 };
