@@ -66,10 +66,11 @@ DisplayObject::Ptr LevelBase::hintTarget() const {
     // Input is blocked while the level plays something out: the next thing comes after.
     if (auto cover = stop_mc(); cover && cover->shownOnStage()) return nullptr;
     // Another close-up is in the way: close it first.
-    if (openPanel_ && openPanel_ != step->panel)
-        if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
+    if (panels_.openNumber() && panels_.openNumber() != step->panel)
+        if (auto p = panel(panels_.openNumber()))
+            return p->findDescendant("close" + std::to_string(panels_.openNumber()));
     if (step->panel) {
-        if (openPanel_ == step->panel) return hintTap(*step, step->inPanel);
+        if (panels_.openNumber() == step->panel) return hintTap(*step, step->inPanel);
         auto* c = k_.containerOfPanel(step->panel);
         return c ? inv_.itemOrItsPage(c->item) : nullptr;
     }

@@ -60,7 +60,16 @@ LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
             .itemClass = [this](int n) { return itemClass(n); },
             .pickedUp = [this] { runPickupHooks(); },
             .selected = [this](int n) { itemSelected(n); },
-            .selectionChanged = [this] { selectionChanged(); }}) {
+            .selectionChanged = [this] { selectionChanged(); }}),
+      panels_({.clip = *this,
+               .k = k_,
+               .flags = flags_,
+               .inventory = inv_,
+               .panelStop = panelStop_,
+               .opHide = opHide_,
+               .panelvar1 = panelvar1,
+               .wireClose = [this](DisplayObject& c) { c.on(EventType::Click, this, &LevelBase::closefun); },
+               .content = [this](const std::function<void(LevelBase&)>& f) { f(*this); }}) {
     bg1array = k_.bg1array;
     for (auto* fam : {&th, &use, &open, &fr, &cl, &g, &gg})
         flags_.add(*fam);
@@ -116,7 +125,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
             out += (i ? "," : "") + v[i];
         return out;
     }
-    if (name == "openPanel") return std::to_string(openPanel_);
+    if (name == "openPanel") return std::to_string(panels_.openNumber());
     auto dot = name.find('.');
     if (dot != std::string::npos) {
         std::string head = name.substr(0, dot), tail = name.substr(dot + 1);
@@ -157,7 +166,6 @@ MovieClip::Ptr LevelBase::findClip(const std::string& path) const {
 DisplayObject::Ptr LevelBase::back_btn() const { return getChildByName("back_btn"); }
 DisplayObject::Ptr LevelBase::panel_stop_mc() const { return getChildByName("panel_stop_mc"); }
 DisplayObject::Ptr LevelBase::stop_mc() const { return getChildByName("stop_mc"); }
-MovieClip::Ptr LevelBase::panel(int k) const { return child<MovieClip>("panel" + std::to_string(k)); }
 
 std::string LevelBase::itemClass(int n) const {
     return (symbol() ? symbol()->name : k_.className) + "_stobj" + std::to_string(n);

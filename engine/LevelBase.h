@@ -32,6 +32,7 @@
 #include "engine/Hints.h"
 #include "engine/Inventory.h"
 #include "engine/LevelConstants.h"
+#include "engine/Panels.h"
 #include "engine/UseRule.h"
 #include "platform/Blocker.h"
 #include "platform/MovieClip.h"
@@ -102,7 +103,7 @@ class LevelBase : public MovieClip, public LevelAids {
     DisplayObject::Ptr phit() const { return inv_.phit(); }
     DisplayObject::Ptr slot(int n) const { return inv_.slot(n); } // storagedevice.pos<n>
     MovieClip::Ptr item(int n) const { return inv_.item(n); }     // storagedevice.stobj<n>
-    MovieClip::Ptr panel(int k) const;                            // panel<k>
+    MovieClip::Ptr panel(int k) const { return panels_.panel(k); }
     MovieClip::Ptr itemPart(int n, const std::string& part) const { return inv_.itemPart(n, part); }
 
     // --- input blockers, each shown while any holder holds it (platform/Blocker.h); level
@@ -147,21 +148,23 @@ class LevelBase : public MovieClip, public LevelAids {
     void wirePiece(const DisplayObject::Ptr& piece, bool second = false);
 
     // --- close-up panels
-    void openPanel(int k, int item);
+    Panels& panels() { return panels_; }
+    const Panels& panels() const { return panels_; }
+    void openPanel(int k, int item) { panels_.open(k, item); }
     // Every panel's fly back on its frame 1.
-    void stopfly();
+    void stopfly() { panels_.stopfly(); }
     // The click handler of every close<K> button.
     void closefun(Event& e);
     // The close action of panel k; acts only while panel k is the open one.
-    void closePanel(int k);
-    int openPanelNumber() const { return openPanel_; }
+    void closePanel(int k) { panels_.close(k); }
+    int openPanelNumber() const { return panels_.openNumber(); }
     // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
-    void flyOut(int k);
+    void flyOut(int k) { panels_.flyOut(k); }
     // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
     // the panel lets go of panel_stop_mc and panelvar1 is cleared, but its close rule does not
     // run and the shell's ophide stays shown, held from then on by the ending. A later tap on
     // its close button then does nothing. Nothing happens unless k is the open panel.
-    void dismissPanel(int k);
+    void dismissPanel(int k) { panels_.dismiss(k); }
 
     // --- item use
     void hitobject(Event& e);
@@ -227,7 +230,6 @@ class LevelBase : public MovieClip, public LevelAids {
     size_t nextStep() const;
     void hintTapped(Event&);
     bool allSet(const std::vector<std::string>& names) const;
-    void flyPanel(const MovieClip::Ptr& p, double x, double y);
     void applyRule(const UseRule& r, DisplayObject* target);
     void moveHost(const UseRule& r, DisplayObject* target);
     DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
@@ -235,11 +237,10 @@ class LevelBase : public MovieClip, public LevelAids {
     LevelConstants k_;
     LevelFlags flags_;
     Blocker panelStop_, opHide_;
-    int openPanel_ = 0;     // panel on view, 0 for none
-    int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
     HintGlow hints_;
     Inventory inv_;
+    Panels panels_;
 };
 
 } // namespace fd
