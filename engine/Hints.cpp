@@ -38,19 +38,22 @@ const std::vector<HintStep>& LevelBase::hintChain() const {
 
 bool LevelBase::hasProgress() const { return th.any() || use.any() || g.any() || gg.any(); }
 
-bool LevelBase::stepDone(const HintStep& s) const { return s.doneWhen ? s.doneWhen(*this) : isSet(s.done); }
+namespace {
+
+bool stepDone(const LevelBase& l, const HintStep& s) { return s.doneWhen ? s.doneWhen(l) : l.isSet(s.done); }
 
 // The thing to tap for one entry of a step: the first alternative on display; before the
 // first one (the target), the item it takes, unless that is held already.
-DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& taps) const {
+DisplayObject::Ptr hintTap(const LevelBase& l, const HintStep& step, const std::string& taps) {
+    const Inventory& inv = l.inventory();
     auto alternatives = splitOn(taps, '|');
     for (size_t i = 0; i < alternatives.size(); ++i) {
-        auto o = find(alternatives[i]);
+        auto o = l.find(alternatives[i]);
         if (!o || !o->shownOnStage()) continue;
         if (i == 0 && !step.items.empty() &&
-            std::find(step.items.begin(), step.items.end(), inv_.dummy ? inv_.num : 0) == step.items.end()) {
+            std::find(step.items.begin(), step.items.end(), inv.dummy ? inv.num : 0) == step.items.end()) {
             for (int n : step.items)
-                if (auto held = inv_.itemOrItsPage(n)) return held;
+                if (auto held = inv.itemOrItsPage(n)) return held;
         }
         if (auto dials = std::dynamic_pointer_cast<DialPuzzle>(o)) return dials->dialToTurn();
         return o;
@@ -58,38 +61,42 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
     return nullptr;
 }
 
-DisplayObject::Ptr LevelBase::hintTarget() const {
-    const auto& chain = hintChain();
-    size_t i = nextStep();
-    if (i >= chain.size()) return nullptr;
-    const HintStep* step = &chain[i];
-    // Input is blocked while the level plays something out: the next thing comes after.
-    if (auto cover = stop_mc(); cover && cover->shownOnStage()) return nullptr;
-    // Another close-up is in the way: close it first.
-    if (panels_.openNumber() && panels_.openNumber() != step->panel)
-        if (auto p = panel(panels_.openNumber()))
-            return p->findDescendant("close" + std::to_string(panels_.openNumber()));
-    if (step->panel) {
-        if (panels_.openNumber() == step->panel) return hintTap(*step, step->inPanel);
-        auto* c = k_.containerOfPanel(step->panel);
-        return c ? inv_.itemOrItsPage(c->item) : nullptr;
-    }
-    const std::string here = sceneLabel();
-    static const HintStep onTheWay; // what leads on takes no item
-    for (size_t i = 0; i < step->way.size(); ++i)
-        if (step->way[i].first == here)
-            return hintTap(i + 1 == step->way.size() ? *step : onTheWay, step->way[i].second);
-    // Off the way: back toward the main view, where every way starts.
-    return back_btn();
-}
+} // namespace
 
-size_t LevelBase::nextStep() const {
-    const auto& chain = hintChain();
+size_t nextHintStep(const LevelBase& l) {
+    const auto& chain = l.hintChain();
     size_t i = 0;
-    while (i < chain.size() && stepDone(chain[i]))
+    while (i < chain.size() && stepDone(l, chain[i]))
         ++i;
     return i;
 }
+
+DisplayObject::Ptr hintTarget(const LevelBase& l) {
+    const auto& chain = l.hintChain();
+    size_t i = nextHintStep(l);
+    if (i >= chain.size()) return nullptr;
+    const HintStep* step = &chain[i];
+    // Input is blocked while the level plays something out: the next thing comes after.
+    if (auto cover = l.stop_mc(); cover && cover->shownOnStage()) return nullptr;
+    // Another close-up is in the way: close it first.
+    int open = l.openPanelNumber();
+    if (open && open != step->panel)
+        if (auto p = l.panel(open)) return p->findDescendant("close" + std::to_string(open));
+    if (step->panel) {
+        if (open == step->panel) return hintTap(l, *step, step->inPanel);
+        auto* c = l.constants().containerOfPanel(step->panel);
+        return c ? l.inventory().itemOrItsPage(c->item) : nullptr;
+    }
+    const std::string here = l.sceneLabel();
+    static const HintStep onTheWay; // what leads on takes no item
+    for (size_t i = 0; i < step->way.size(); ++i)
+        if (step->way[i].first == here)
+            return hintTap(l, i + 1 == step->way.size() ? *step : onTheWay, step->way[i].second);
+    // Off the way: back toward the main view, where every way starts.
+    return l.back_btn();
+}
+
+DisplayObject::Ptr LevelBase::hintTarget() const { return fd::hintTarget(*this); }
 
 void LevelBase::showHint() {
     if (!exitStarted_) hints_.start();

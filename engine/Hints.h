@@ -40,4 +40,9 @@ HintStep pickStep(std::string done, HintWay way);
 HintStep useStep(std::string done, std::vector<int> items, HintWay way);
 HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items = {});
 
+// The first step of the level's chain not yet done (the chain's size when all are done).
+size_t nextHintStep(const LevelBase& level);
+// The thing the hint points at in the level's state, read only; null when nothing is to tap.
+DisplayObject::Ptr hintTarget(const LevelBase& level);
+
 } // namespace fd

@@ -38,7 +38,7 @@ LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
           auto* sh = shell();
           return sh ? sh->ophide() : nullptr;
       }),
-      hints_(*this, {.step = [this] { return nextStep(); },
+      hints_(*this, {.step = [this] { return nextHintStep(*this); },
                      .steps = [this] { return hintChain().size(); },
                      .target = [this] { return hintTarget(); },
                      // The cover over the options keeps the player from asking again inside a close-up.

@@ -225,14 +225,8 @@ class LevelBase : public MovieClip, public LevelAids {
   private:
     void runPickupHooks();
     void itemSelected(int n);
-    bool stepDone(const HintStep& s) const;
-    DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
-    size_t nextStep() const;
     void hintTapped(Event&);
     bool allSet(const std::vector<std::string>& names) const;
-    void applyRule(const UseRule& r, DisplayObject* target);
-    void moveHost(const UseRule& r, DisplayObject* target);
-    DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
     LevelFlags flags_;
