@@ -352,7 +352,7 @@ void LevelBase::runPickupHooks() {
 
 void LevelBase::itemSelected(int n) {
     if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
-        openPanel(c->panel, n);
+        panels_.open(c->panel, n);
     afterSelect(n);
 }
 

@@ -129,7 +129,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
     auto dot = name.find('.');
     if (dot != std::string::npos) {
         std::string head = name.substr(0, dot), tail = name.substr(dot + 1);
-        if (int s = numberAfter(head, 3); s >= 1 && s <= SLOTS && head.rfind("pos", 0) == 0) {
+        if (int s = numberAfter(head, 3); s >= 1 && s <= Inventory::SLOTS && head.rfind("pos", 0) == 0) {
             if (tail == "free") return std::to_string(inv_.slots[s].free);
             if (tail == "objectId") return std::to_string(inv_.slots[s].objectId);
         }
@@ -140,7 +140,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
         }
     }
     for (auto [stem, v] : {std::pair{"xpos", inv_.xpos}, {"ypos", inv_.ypos}})
-        if (int n = numberAfter(name, 4); n >= 1 && n <= SLOTS && name.rfind(stem, 0) == 0)
+        if (int n = numberAfter(name, 4); n >= 1 && n <= Inventory::SLOTS && name.rfind(stem, 0) == 0)
             return numText(v[n]);
     return MovieClip::field(name);
 }

@@ -3,9 +3,16 @@
 //
 // A level is a timeline clip whose labelled frames are its scenes: "bg1" (frame 1, the main
 // view) and "zoom<N>" close-ups. Content (levels/levelN) derives from LevelBase, passes its
-// level number, adds a frame script per scene label in setupLevel() and returns its use
-// rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
-// sceneEntry(parent) (elsewhere), then wires and restores its own things.
+// level number and its flags (levels/levelN/flags.h), adds a frame script per scene label in
+// setupLevel() and returns its use rules from useRules(). Each scene script starts with
+// mainViewEntry() (on "bg1") or sceneEntry(parent) (elsewhere), then wires and restores its
+// own things. When the level is made, every name of its tables is checked (checkNames).
+//
+// LevelBase keeps the scenes and navigation, the blockers and the completion, and the game's
+// names that content uses; each other concern has a class of its own that knows the level
+// through a small interface: the flags (shell/LevelFlags.h), the inventory strip
+// (engine/Inventory.h), the close-up panels (engine/Panels.h), the hint (engine/Hints.h,
+// reading the level's public state) and the item use (engine/ItemUse.cpp, the same).
 //
 // Layout of a level symbol ("level2" ...), children placed on ALL frames unless said, in
 // this stacking order, bottom first:
@@ -148,22 +155,15 @@ class LevelBase : public MovieClip, public LevelAids {
     void wirePiece(const DisplayObject::Ptr& piece, bool second = false);
 
     // --- close-up panels
+    // The panels with their state (openPanel); their handler and the names content uses:
     Panels& panels() { return panels_; }
     const Panels& panels() const { return panels_; }
-    void openPanel(int k, int item) { panels_.open(k, item); }
-    // Every panel's fly back on its frame 1.
-    void stopfly() { panels_.stopfly(); }
     // The click handler of every close<K> button.
     void closefun(Event& e);
     // The close action of panel k; acts only while panel k is the open one.
     void closePanel(int k) { panels_.close(k); }
     int openPanelNumber() const { return panels_.openNumber(); }
-    // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
-    void flyOut(int k) { panels_.flyOut(k); }
-    // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
-    // the panel lets go of panel_stop_mc and panelvar1 is cleared, but its close rule does not
-    // run and the shell's ophide stays shown, held from then on by the ending. A later tap on
-    // its close button then does nothing. Nothing happens unless k is the open panel.
+    // Puts the open panel k away as an ending does (Panels::dismiss).
     void dismissPanel(int k) { panels_.dismiss(k); }
 
     // --- item use
@@ -201,8 +201,6 @@ class LevelBase : public MovieClip, public LevelAids {
 
     // A content operation by name ("ghostfun"), for the data of the constants table.
     virtual void operation(const std::string& /*name*/) {}
-
-    static constexpr int SLOTS = Inventory::SLOTS;
 
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);

@@ -68,7 +68,7 @@ void LevelBase::startGame() {
     auto* sh = shell();
     if (k_.extraStart) k_.extraStart(*this);
     if (gamestart) return;
-    stopfly();
+    panels_.stopfly();
     if (sh)
         sh->startTimeCount(k_.number);
     else

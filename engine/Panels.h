@@ -35,9 +35,12 @@ class Panels {
     void open(int k, int n);
     // The close action of panel k; acts only while panel k is the open one.
     void close(int k);
-    // Flies panel k out without the close rule.
+    // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
     void flyOut(int k);
-    // Puts the open panel k away as an ending does (see LevelBase::dismissPanel).
+    // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
+    // the panel lets go of panel_stop_mc and panelvar1 is cleared, but its close rule does not
+    // run and the shell's ophide stays shown, held from then on by the ending. A later tap on
+    // its close button then does nothing. Nothing happens unless k is the open panel.
     void dismiss(int k);
     // Every panel's fly back on its frame 1.
     void stopfly();
