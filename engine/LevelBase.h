@@ -85,8 +85,6 @@ class LevelBase : public MovieClip, public LevelAids {
     // The level's declared flags and fields ("th16", "use1", "open12", "fr3", "cl6", "g2",
     // "gg1", "gvarr", "ggvarr", "gamestart", "panelvar1", "gcout", ...).
     const LevelFlags& flags() const { return flags_; }
-    // A flag by its game name; null when the level does not declare it.
-    bool* flag(const std::string& name) { return flags_.find(name); }
     // Reading or setting a flag that the level does not declare throws UndeclaredName.
     bool isSet(const std::string& name) const { return flags_.at(name); }
     void setFlag(const std::string& name, bool v = true) { flags_.at(name) = v; }

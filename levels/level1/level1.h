@@ -62,8 +62,6 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     bool gameStart = false;
     std::vector<std::string> backArray;
 
-    // A flag by its game name ("t5", "h12", "hivar4", "pomx", ...); null when not declared.
-    bool* flag(const std::string& name) { return flags_.find(name); }
     // Throws UndeclaredName for a name that level 1 does not declare.
     bool isSet(const std::string& name) const { return flags_.at(name); }
     const LevelFlags& flags() const { return flags_; }
