@@ -9,7 +9,7 @@ void requirePlaced(const Library& lib, const MovieClip& clip, const std::string&
     if (!s) return;
     LevelFlags none("");
     NameCheck c(lib, *s, none);
-    c.path(path, "asked for");
+    c.path(path, "a path the code asks for");
     c.finish();
 }
 
