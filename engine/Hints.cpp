@@ -31,6 +31,11 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
+HintStep doneWhen(HintStep s, Condition c) {
+    s.doneWhen = std::move(c);
+    return s;
+}
+
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
     return none;

@@ -39,6 +39,8 @@ using HintWay = std::vector<std::pair<std::string, std::string>>;
 HintStep pickStep(std::string done, HintWay way);
 HintStep useStep(std::string done, std::vector<int> items, HintWay way);
 HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items = {});
+// The step is done when `c` holds, instead of by a flag.
+HintStep doneWhen(HintStep s, Condition c);
 
 // The first step of the level's chain not yet done (the chain's size when all are done).
 size_t nextHintStep(const LevelBase& level);

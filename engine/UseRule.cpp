@@ -30,18 +30,47 @@ Condition sceneIs(const std::string& label) {
     return c;
 }
 
-Condition allOf(std::vector<Condition> conds) {
+Condition frameAtLeast(const std::string& path, int frame) {
+    Condition c = [path, frame](const LevelBase& l) {
+        auto clip = l.findClip(path);
+        return clip && clip->currentFrame() >= frame;
+    };
+    c.paths = {path};
+    return c;
+}
+
+namespace {
+
+// The names that any of `conds` reads.
+Condition namesOf(const std::vector<Condition>& conds) {
     Condition all;
     for (auto& c : conds)
         for (auto [to, from] :
              {std::pair{&all.flags, &c.flags}, {&all.paths, &c.paths}, {&all.labels, &c.labels}})
             to->insert(to->end(), from->begin(), from->end());
+    return all;
+}
+
+} // namespace
+
+Condition allOf(std::vector<Condition> conds) {
+    Condition all = namesOf(conds);
     all.test = [conds = std::move(conds)](const LevelBase& l) {
         for (auto& c : conds)
             if (c && !c(l)) return false;
         return true;
     };
     return all;
+}
+
+Condition anyOf(std::vector<Condition> conds) {
+    Condition any = namesOf(conds);
+    any.test = [conds = std::move(conds)](const LevelBase& l) {
+        for (auto& c : conds)
+            if (c && c(l)) return true;
+        return false;
+    };
+    return any;
 }
 
 UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame,

@@ -65,7 +65,10 @@ Condition flagNot(const std::string& flag);
 Condition frameIs(const std::string& path, int frame);
 // The level's scene on view has this label.
 Condition sceneIs(const std::string& label);
+// The clip at `path` shows `frame` or a later one.
+Condition frameAtLeast(const std::string& path, int frame);
 Condition allOf(std::vector<Condition> conds);
+Condition anyOf(std::vector<Condition> conds);
 
 // Building a level's table: rule() is the common use (setting `flag`, moving `host` to
 // `frame`), and each wrapper adds one thing to a rule, e.g.
