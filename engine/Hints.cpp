@@ -31,41 +31,34 @@ HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector
     return s;
 }
 
+HintStep doneWhen(HintStep s, Condition c) {
+    s.doneWhen = std::move(c);
+    return s;
+}
+
 const std::vector<HintStep>& LevelBase::hintChain() const {
     static const std::vector<HintStep> none;
     return none;
 }
 
-bool LevelBase::hasProgress() const {
-    auto any = [](const bool* f, size_t n) { return std::any_of(f, f + n, [](bool b) { return b; }); };
-    return any(th, std::size(th)) || any(use, std::size(use)) || any(g, std::size(g)) ||
-           any(gg, std::size(gg));
-}
+bool LevelBase::hasProgress() const { return th.any() || use.any() || g.any() || gg.any(); }
 
-bool LevelBase::stepDone(const HintStep& s) const { return s.doneWhen ? s.doneWhen(*this) : isSet(s.done); }
+namespace {
 
-// The item itself when its slot is on the page on view, else the arrow toward its page.
-DisplayObject::Ptr LevelBase::itemOrItsPage(int n) const {
-    if (n < 1 || n >= int(items.size())) return nullptr;
-    int s = items[size_t(n)].refid;
-    if (s < 1) return nullptr;
-    int page = (s - 1) / 5;
-    if (page > scount1) return next_inv();
-    if (page < scount1) return prev_inv();
-    return item(n);
-}
+bool stepDone(const LevelBase& l, const HintStep& s) { return s.doneWhen ? s.doneWhen(l) : l.isSet(s.done); }
 
 // The thing to tap for one entry of a step: the first alternative on display; before the
 // first one (the target), the item it takes, unless that is held already.
-DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& taps) const {
+DisplayObject::Ptr hintTap(const LevelBase& l, const HintStep& step, const std::string& taps) {
+    const Inventory& inv = l.inventory();
     auto alternatives = splitOn(taps, '|');
     for (size_t i = 0; i < alternatives.size(); ++i) {
-        auto o = find(alternatives[i]);
+        auto o = l.find(alternatives[i]);
         if (!o || !o->shownOnStage()) continue;
         if (i == 0 && !step.items.empty() &&
-            std::find(step.items.begin(), step.items.end(), dummy ? num : 0) == step.items.end()) {
+            std::find(step.items.begin(), step.items.end(), inv.dummy ? inv.num : 0) == step.items.end()) {
             for (int n : step.items)
-                if (auto held = itemOrItsPage(n)) return held;
+                if (auto held = inv.itemOrItsPage(n)) return held;
         }
         if (auto dials = std::dynamic_pointer_cast<DialPuzzle>(o)) return dials->dialToTurn();
         return o;
@@ -73,37 +66,42 @@ DisplayObject::Ptr LevelBase::hintTap(const HintStep& step, const std::string& t
     return nullptr;
 }
 
-DisplayObject::Ptr LevelBase::hintTarget() const {
-    const auto& chain = hintChain();
-    size_t i = nextStep();
-    if (i >= chain.size()) return nullptr;
-    const HintStep* step = &chain[i];
-    // Input is blocked while the level plays something out: the next thing comes after.
-    if (auto cover = stop_mc(); cover && cover->shownOnStage()) return nullptr;
-    // Another close-up is in the way: close it first.
-    if (openPanel_ && openPanel_ != step->panel)
-        if (auto p = panel(openPanel_)) return p->findDescendant("close" + std::to_string(openPanel_));
-    if (step->panel) {
-        if (openPanel_ == step->panel) return hintTap(*step, step->inPanel);
-        auto* c = k_.containerOfPanel(step->panel);
-        return c ? itemOrItsPage(c->item) : nullptr;
-    }
-    const std::string here = sceneLabel();
-    static const HintStep onTheWay; // what leads on takes no item
-    for (size_t i = 0; i < step->way.size(); ++i)
-        if (step->way[i].first == here)
-            return hintTap(i + 1 == step->way.size() ? *step : onTheWay, step->way[i].second);
-    // Off the way: back toward the main view, where every way starts.
-    return back_btn();
-}
+} // namespace
 
-size_t LevelBase::nextStep() const {
-    const auto& chain = hintChain();
+size_t nextHintStep(const LevelBase& l) {
+    const auto& chain = l.hintChain();
     size_t i = 0;
-    while (i < chain.size() && stepDone(chain[i]))
+    while (i < chain.size() && stepDone(l, chain[i]))
         ++i;
     return i;
 }
+
+DisplayObject::Ptr hintTarget(const LevelBase& l) {
+    const auto& chain = l.hintChain();
+    size_t i = nextHintStep(l);
+    if (i >= chain.size()) return nullptr;
+    const HintStep* step = &chain[i];
+    // Input is blocked while the level plays something out: the next thing comes after.
+    if (auto cover = l.stop_mc(); cover && cover->shownOnStage()) return nullptr;
+    // Another close-up is in the way: close it first.
+    int open = l.openPanelNumber();
+    if (open && open != step->panel)
+        if (auto p = l.panel(open)) return p->findDescendant("close" + std::to_string(open));
+    if (step->panel) {
+        if (open == step->panel) return hintTap(l, *step, step->inPanel);
+        auto* c = l.constants().containerOfPanel(step->panel);
+        return c ? l.inventory().itemOrItsPage(c->item) : nullptr;
+    }
+    const std::string here = l.sceneLabel();
+    static const HintStep onTheWay; // what leads on takes no item
+    for (size_t i = 0; i < step->way.size(); ++i)
+        if (step->way[i].first == here)
+            return hintTap(l, i + 1 == step->way.size() ? *step : onTheWay, step->way[i].second);
+    // Off the way: back toward the main view, where every way starts.
+    return l.back_btn();
+}
+
+DisplayObject::Ptr LevelBase::hintTarget() const { return fd::hintTarget(*this); }
 
 void LevelBase::showHint() {
     if (!exitStarted_) hints_.start();

@@ -1,6 +1,7 @@
 #pragma once
 // A level's winning chain as data, for the in-game hint: the hint finds the first step not
 // yet done and makes the next thing to tap on the way to it glow.
+#include "engine/UseRule.h"
 #include "platform/DisplayObject.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ struct HintStep {
     // The step is done once this flag (by its game name, "th16", "use1", "open21") is set;
     // `doneWhen` instead, where a flag does not tell.
     std::string done;
-    std::function<bool(const LevelBase&)> doneWhen;
+    Condition doneWhen;
     // The way to the step from the main view: in each scene, the thing that leads on
     // ({"bg1", "hit1"}, {"zoom3", "zss9"}). The last entry is the scene of the step itself,
     // with the thing to tap there (a pick-up, a button, or the target of the item).
@@ -38,5 +39,12 @@ using HintWay = std::vector<std::pair<std::string, std::string>>;
 HintStep pickStep(std::string done, HintWay way);
 HintStep useStep(std::string done, std::vector<int> items, HintWay way);
 HintStep panelStep(std::string done, int panel, std::string inPanel, std::vector<int> items = {});
+// The step is done when `c` holds, instead of by a flag.
+HintStep doneWhen(HintStep s, Condition c);
+
+// The first step of the level's chain not yet done (the chain's size when all are done).
+size_t nextHintStep(const LevelBase& level);
+// The thing the hint points at in the level's state, read only; null when nothing is to tap.
+DisplayObject::Ptr hintTarget(const LevelBase& level);
 
 } // namespace fd

@@ -1,57 +1,128 @@
 // The inventory: pick-ups and counted pieces into slots, closing up the slots, paging, and
-// selecting an item (a container item opens its close-up panel).
+// selecting an item; and the level's handlers that forward to it.
+#include "engine/Inventory.h"
 #include "engine/LevelBase.h"
+#include "platform/Library.h"
 #include "platform/Log.h"
+#include "platform/Runtime.h"
 #include "platform/TextField.h"
 
 #include <algorithm>
 
 namespace fd {
 
-bool LevelBase::refused(int n) const {
-    return (n == k_.refusedItem1 && gcout > 1) || (n == k_.refusedItem2 && ggcout > 1);
+namespace {
+
+GlowFilter makeGlow(double blur, double strength, int quality) {
+    GlowFilter g;
+    g.color = 0xFFFFFF;
+    g.alpha = 1;
+    g.blurX = g.blurY = blur;
+    g.strength = strength;
+    g.quality = quality;
+    g.inner = g.knockout = false;
+    return g;
 }
 
-bool LevelBase::slotFree() const {
+} // namespace
+
+const GlowFilter Inventory::glow = makeGlow(5, 4, 4);
+const GlowFilter Inventory::glow1 = makeGlow(7, 5, 5);
+
+Inventory::Inventory(Level level) : l_(std::move(level)) {
+    items.resize(size_t(std::max(0, l_.k.itemCount)) + 1);
+}
+
+// --- the storage device's children
+
+DisplayObject::Ptr Inventory::storagedevice() const { return l_.clip.getChildByName("storagedevice"); }
+
+namespace {
+DisplayObject::Ptr inStorageOrLevel(const Inventory& inv, const MovieClip& level, const std::string& n) {
+    if (auto sd = inv.storagedevice())
+        if (auto c = sd->getChildByName(n)) return c;
+    return level.getChildByName(n);
+}
+} // namespace
+
+DisplayObject::Ptr Inventory::next_inv() const { return inStorageOrLevel(*this, l_.clip, "next_inv"); }
+DisplayObject::Ptr Inventory::prev_inv() const { return inStorageOrLevel(*this, l_.clip, "prev_inv"); }
+DisplayObject::Ptr Inventory::nhit() const { return inStorageOrLevel(*this, l_.clip, "nhit"); }
+DisplayObject::Ptr Inventory::phit() const { return inStorageOrLevel(*this, l_.clip, "phit"); }
+
+DisplayObject::Ptr Inventory::slot(int n) const {
+    auto sd = storagedevice();
+    return sd ? sd->getChildByName("pos" + std::to_string(n)) : nullptr;
+}
+
+MovieClip::Ptr Inventory::item(int n) const {
+    ensureItems();
+    auto sd = storagedevice();
+    return sd ? sd->child<MovieClip>("stobj" + std::to_string(n)) : nullptr;
+}
+
+MovieClip::Ptr Inventory::itemPart(int n, const std::string& part) const {
+    auto it = item(n);
+    return it ? it->child<MovieClip>(part) : nullptr;
+}
+
+void Inventory::ensureItems() const {
+    if (itemsReady_) return;
+    auto sd = storagedevice();
+    if (!sd) return;
+    itemsReady_ = true;
+    auto& lib = Runtime::get().library();
+    for (int n = 1; n <= l_.k.itemCount; ++n) {
+        std::string nm = "stobj" + std::to_string(n);
+        if (sd->getChildByName(nm)) continue;
+        std::string sym = l_.itemClass(n);
+        if (!lib.find(sym)) {
+            logError("level " + std::to_string(l_.k.number) + ": no item clip '" + nm + "' and no symbol '" +
+                     sym + "'");
+            continue;
+        }
+        auto clip = lib.instantiateClip(sym);
+        clip->name = nm;
+        clip->setPosition(PARK_X, PARK_Y);
+        sd->addChild(clip);
+        clip->initTimeline();
+    }
+}
+
+// --- the strip
+
+bool Inventory::refused(int n) const {
+    return (n == l_.k.refusedItem1 && gcout > 1) || (n == l_.k.refusedItem2 && ggcout > 1);
+}
+
+bool Inventory::slotFree() const {
     for (int i = 1; i <= SLOTS; ++i)
         if (slots[i].free == 0) return true;
     return false;
 }
 
-void LevelBase::addstoragefunction(Event& e) {
-    if (!e.currentTarget) return;
-    auto clip = e.currentTarget->self();
-    int n = numberAfter(clip->name, 5);
+void Inventory::pickUp(const DisplayObject::Ptr& clip) {
+    int n = LevelBase::numberAfter(clip->name, 5);
     // With every slot taken the item stays where it lies, to be taken once a slot is free;
     // taking it would lose it for good.
     if (!slotFree() && !refused(n)) return;
-    if (k_.showItemAtPickup)
+    if (l_.k.showItemAtPickup)
         if (auto it = item(n)) it->show();
     clip->hide();
-    if (n >= 1 && n <= 35) th[n] = true;
-    for (auto& h : k_.pickupHooks) {
-        if (!h.guard.empty() && isSet(h.guard)) continue;
-        if (!allSet(h.needs)) continue;
-        if (!h.guard.empty()) setFlag(h.guard);
-        if (h.act) h.act(*this);
-    }
+    if (n >= 1) l_.th[n] = true;
+    if (l_.pickedUp) l_.pickedUp();
     addstorage(item(n), n);
     move_inv();
 }
 
-void LevelBase::addfun1(Event& e) { countPiece(e, false); }
-void LevelBase::addfun2(Event& e) { countPiece(e, true); }
-
-void LevelBase::countPiece(Event& e, bool second) {
-    if (!e.currentTarget) return;
-    auto clip = e.currentTarget->self();
-    int p = numberAfter(clip->name, 5);
+void Inventory::countPiece(const DisplayObject::Ptr& clip, bool second) {
+    int p = LevelBase::numberAfter(clip->name, 5);
     int& count = second ? ggcout : gcout;
-    const CountedItem& ci = second ? k_.counted2 : k_.counted1;
+    const CountedItem& ci = second ? l_.k.counted2 : l_.k.counted1;
     // The first piece places the item: with no slot free it stays, like any pick-up.
     if (count == 0 && ci.item > 0 && !slotFree()) return;
     clip->hide();
-    if (p >= 1 && p <= 40) (second ? gg : g)[p] = true;
+    if (p >= 1) (second ? l_.gg : l_.g)[p] = true;
     ++count;
     if (ci.opaquePieces)
         if (auto part = itemPart(ci.item, "obj" + std::to_string(count))) part->setAlpha(1);
@@ -64,10 +135,10 @@ void LevelBase::countPiece(Event& e, bool second) {
     move_inv();
 }
 
-void LevelBase::addstorage(const DisplayObject::Ptr& clip, int n) {
+void Inventory::addstorage(const DisplayObject::Ptr& clip, int n) {
     if (refused(n)) return;
     if (!clip || n < 1 || n >= int(items.size())) {
-        logError("level " + std::to_string(k_.number) + ": no item clip for item " + std::to_string(n));
+        logError("level " + std::to_string(l_.k.number) + ": no item clip for item " + std::to_string(n));
         return;
     }
     int s = getfreespace();
@@ -77,7 +148,7 @@ void LevelBase::addstorage(const DisplayObject::Ptr& clip, int n) {
     placeobj(clip);
 }
 
-int LevelBase::getfreespace() {
+int Inventory::getfreespace() {
     for (int i = 1; i <= SLOTS; ++i)
         if (slots[i].free == 0) {
             slots[i].free = 1;
@@ -86,9 +157,9 @@ int LevelBase::getfreespace() {
     return 0;
 }
 
-void LevelBase::placeobj(const DisplayObject::Ptr& clip) {
+void Inventory::placeobj(const DisplayObject::Ptr& clip) {
     if (!clip) return;
-    int n = numberAfter(clip->name, 5);
+    int n = LevelBase::numberAfter(clip->name, 5);
     if (n < 1 || n >= int(items.size())) return;
     int s = items[size_t(n)].refid;
     if (s < 1 || s > SLOTS) return;
@@ -97,7 +168,7 @@ void LevelBase::placeobj(const DisplayObject::Ptr& clip) {
     if (auto sl = slot(s)) clip->setPosition(sl->x(), sl->y());
 }
 
-void LevelBase::move_inv() {
+void Inventory::move_inv() {
     for (int round = 0; round < SLOTS; ++round) {
         int j = 0;
         for (int i = 1; i <= SLOTS; ++i)
@@ -117,7 +188,7 @@ void LevelBase::move_inv() {
     checkout();
 }
 
-void LevelBase::checkout() {
+void Inventory::checkout() {
     int p = scount1;
     int beyond = 5 * (p + 1) + 1;
     bool nextOn = p < 5 && beyond <= SLOTS && slots[beyond].free == 1;
@@ -130,7 +201,7 @@ void LevelBase::checkout() {
     set(prev_inv(), phit(), prevOn);
 }
 
-void LevelBase::layoutPage(int q) {
+void Inventory::layoutPage(int q) {
     for (int i = 1; i <= SLOTS; ++i) {
         auto s = slot(i);
         if (!s) continue;
@@ -143,23 +214,21 @@ void LevelBase::layoutPage(int q) {
     }
 }
 
-void LevelBase::movenext_inv(Event&) {
+void Inventory::nextPage() {
     scount1 = std::min(scount1 + 1, 5);
     layoutPage(scount1);
     checkout();
 }
 
-void LevelBase::moveprev_inv(Event&) {
+void Inventory::prevPage() {
     // Never below the first page: laying out page -1 would push every slot down by a page.
     scount1 = std::max(scount1 - 1, 0);
     layoutPage(scount1);
     checkout();
 }
 
-void LevelBase::selectfun(Event& e) {
-    if (!e.currentTarget) return;
-    auto clip = e.currentTarget->self();
-    int n = numberAfter(clip->name, 5);
+void Inventory::select(const DisplayObject::Ptr& clip) {
+    int n = LevelBase::numberAfter(clip->name, 5);
     if (n < 1 || n >= int(items.size())) return;
     fillnull();
     clearSelection();
@@ -167,37 +236,24 @@ void LevelBase::selectfun(Event& e) {
     if (auto s = slot(items[size_t(n)].refid)) s->setGlow(glow1);
     num = n;
     dummy = clip;
-    selectionChanged();
+    if (l_.selectionChanged) l_.selectionChanged();
     items[size_t(n)].id = n;
-    if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
-        openPanel(c->panel, n);
-    afterSelect(n);
+    if (l_.selected) l_.selected(n);
 }
 
-void LevelBase::fillnull() {
+void Inventory::fillnull() {
     for (int i = 1; i <= SLOTS; ++i)
         if (auto s = slot(i)) s->setGlow(std::nullopt);
-    for (int n = 1; n <= k_.itemCount; ++n)
+    for (int n = 1; n <= l_.k.itemCount; ++n)
         if (auto it = item(n)) it->setGlow(std::nullopt);
 }
 
-void LevelBase::stobjfixed(bool) {
-    fillnull();
-    clearSelection();
-}
-
-void LevelBase::clearSelection() {
+void Inventory::clearSelection() {
     dummy.reset();
-    selectionChanged();
+    if (l_.selectionChanged) l_.selectionChanged();
 }
 
-void LevelBase::stopfly() {
-    for (int k = 1; k <= std::max(k_.panelCount, 8); ++k)
-        if (auto p = panel(k))
-            if (auto fly = p->child<MovieClip>("fly")) fly->gotoAndStop(1);
-}
-
-void LevelBase::removeItem(int n) {
+void Inventory::removeItem(int n) {
     auto it = item(n);
     if (it) it->hide();
     if (n < 1 || n >= int(items.size())) return;
@@ -215,29 +271,89 @@ void LevelBase::removeItem(int n) {
     }
 }
 
-bool LevelBase::pageEmpty(int q) const {
+bool Inventory::pageEmpty(int q) const {
     for (int i = 5 * q + 1; i <= std::min(5 * q + 5, SLOTS); ++i)
         if (slots[i].free == 1) return false;
     return true;
 }
 
-void LevelBase::shakeItem(int n) {
+void Inventory::shakeItem(int n) {
     auto it = item(n);
     if (!it || !it->visible()) return;
     std::weak_ptr<DisplayObject> weak = it;
     const double angles[] = {14, -14, 9, -9, 0};
     for (size_t i = 0; i < std::size(angles); ++i)
-        after(60.0 * double(i + 1), [weak, a = angles[i]] {
+        l_.clip.after(60.0 * double(i + 1), [weak, a = angles[i]] {
             if (auto o = weak.lock()) o->setRotation(a);
         });
 }
 
-void LevelBase::freeObject() { removeItem(num); }
-
-bool LevelBase::holdsItem(int n) const {
+bool Inventory::holdsItem(int n) const {
     if (n < 1 || n >= int(items.size())) return false;
     int s = items[size_t(n)].refid;
     return s >= 1 && s <= SLOTS && slots[s].free == 1 && slots[s].objectId == n;
+}
+
+void Inventory::reset() {
+    for (int i = 1; i <= SLOTS; ++i) {
+        if (auto s = slot(i))
+            xpos[i] = s->x(), ypos[i] = s->y();
+        else
+            logError("storagedevice has no slot pos" + std::to_string(i));
+        slots[i] = {};
+    }
+}
+
+DisplayObject::Ptr Inventory::itemOrItsPage(int n) const {
+    if (n < 1 || n >= int(items.size())) return nullptr;
+    int s = items[size_t(n)].refid;
+    if (s < 1) return nullptr;
+    int page = (s - 1) / PAGE;
+    if (page > scount1) return next_inv();
+    if (page < scount1) return prev_inv();
+    return item(n);
+}
+
+// --- the level's handlers and names for its inventory
+
+void LevelBase::addstoragefunction(Event& e) {
+    if (e.currentTarget) inv_.pickUp(e.currentTarget->self());
+}
+
+void LevelBase::addfun1(Event& e) {
+    if (e.currentTarget) inv_.countPiece(e.currentTarget->self(), false);
+}
+
+void LevelBase::addfun2(Event& e) {
+    if (e.currentTarget) inv_.countPiece(e.currentTarget->self(), true);
+}
+
+void LevelBase::selectfun(Event& e) {
+    if (e.currentTarget) inv_.select(e.currentTarget->self());
+}
+
+void LevelBase::movenext_inv(Event&) { inv_.nextPage(); }
+void LevelBase::moveprev_inv(Event&) { inv_.prevPage(); }
+
+void LevelBase::stobjfixed(bool) {
+    inv_.fillnull();
+    inv_.clearSelection();
+}
+
+// Step 5 of a pick-up: the level's hooks.
+void LevelBase::runPickupHooks() {
+    for (auto& h : k_.pickupHooks) {
+        if (!h.guard.empty() && isSet(h.guard)) continue;
+        if (!allSet(h.needs)) continue;
+        if (!h.guard.empty()) setFlag(h.guard);
+        if (h.act) h.act(*this);
+    }
+}
+
+void LevelBase::itemSelected(int n) {
+    if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
+        panels_.open(c->panel, n);
+    afterSelect(n);
 }
 
 void LevelBase::wirePickup(const DisplayObject::Ptr& thing) {
@@ -245,7 +361,7 @@ void LevelBase::wirePickup(const DisplayObject::Ptr& thing) {
     int n = numberAfter(thing->name, 5);
     thing->setHandCursor(true);
     thing->on(EventType::PointerDown, this, &LevelBase::addstoragefunction);
-    if (n >= 1 && n <= 40 && th[n]) thing->hide();
+    if (n >= 1 && th[n]) thing->hide();
 }
 
 void LevelBase::wirePiece(const DisplayObject::Ptr& piece, bool second) {
@@ -256,7 +372,7 @@ void LevelBase::wirePiece(const DisplayObject::Ptr& piece, bool second) {
         piece->on(EventType::PointerDown, this, &LevelBase::addfun2);
     else
         piece->on(EventType::PointerDown, this, &LevelBase::addfun1);
-    if (p >= 1 && p <= 40 && (second ? gg : g)[p]) piece->hide();
+    if (p >= 1 && (second ? gg : g)[p]) piece->hide();
 }
 
 } // namespace fd

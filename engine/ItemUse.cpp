@@ -21,16 +21,18 @@ void LevelBase::wireTarget(const DisplayObject::Ptr& target) {
     target->on(EventType::PointerDown, this, &LevelBase::hitobject);
 }
 
-DisplayObject::Ptr LevelBase::resolveHost(const std::string& path, DisplayObject* from) const {
+namespace {
+
+DisplayObject::Ptr resolveHost(const LevelBase& l, const std::string& path, DisplayObject* from) {
     auto parts = splitOn(path, '.');
     if (parts.empty()) return nullptr;
     DisplayObject::Ptr cur;
-    for (auto* p = from; p && p != this; p = p->parent())
+    for (auto* p = from; p && p != &l; p = p->parent())
         if (p->name == parts[0]) {
             cur = p->self();
             break;
         }
-    if (!cur) return find(path);
+    if (!cur) return l.find(path);
     for (size_t i = 1; cur && i < parts.size(); ++i) {
         auto next = cur->getChildByName(parts[i]);
         cur = next ? next : cur->findDescendant(parts[i]);
@@ -38,10 +40,10 @@ DisplayObject::Ptr LevelBase::resolveHost(const std::string& path, DisplayObject
     return cur;
 }
 
-void LevelBase::moveHost(const UseRule& r, DisplayObject* target) {
-    auto host = std::dynamic_pointer_cast<MovieClip>(resolveHost(r.host, target));
+void moveHost(const LevelBase& l, const UseRule& r, DisplayObject* target) {
+    auto host = std::dynamic_pointer_cast<MovieClip>(resolveHost(l, r.host, target));
     if (!host) {
-        logError("level " + std::to_string(k_.number) + ": no host '" + r.host + "' for target " +
+        logError("level " + std::to_string(l.levelNumber()) + ": no host '" + r.host + "' for target " +
                  std::to_string(r.target));
         return;
     }
@@ -56,40 +58,43 @@ void LevelBase::moveHost(const UseRule& r, DisplayObject* target) {
         host->gotoAndPlay(r.frame);
 }
 
-void LevelBase::applyRule(const UseRule& r, DisplayObject* target) {
-    auto keep = self();
-    if (r.before) r.before(*this);
-    if (!r.setFlag.empty()) setFlag(r.setFlag);
-    if (!r.host.empty() && r.move != UseRule::Move::None) moveHost(r, target);
+void applyRule(LevelBase& l, const UseRule& r, DisplayObject* target) {
+    auto keep = l.self();
+    if (r.before) r.before(l);
+    if (!r.setFlag.empty()) l.setFlag(r.setFlag);
+    if (!r.host.empty() && r.move != UseRule::Move::None) moveHost(l, r, target);
     for (auto& h : r.hide)
-        if (auto o = find(h)) o->hide();
+        if (auto o = l.find(h)) o->hide();
+    int n = l.inventory().num;
     if (r.item == UseRule::Item::Remove)
-        freeObject();
+        l.inventory().freeObject();
     else if (r.item == UseRule::Item::Hide)
-        if (auto it = item(num)) it->hide();
+        if (auto it = l.item(n)) it->hide();
     if (r.ad)
-        if (auto* sh = shell()) sh->interAdFun();
-    if (r.after) r.after(*this);
+        if (auto* sh = l.shell()) sh->interAdFun();
+    if (r.after) r.after(l);
 }
+
+} // namespace
 
 void LevelBase::hitobject(Event& e) {
     if (!e.currentTarget) return;
     auto target = e.currentTarget->self();
     int t = numberAfter(target->name, 8);
-    if (!dummy) {
+    if (!inv_.dummy) {
         hitWithoutSelection(t, target.get());
         return;
     }
-    int n = num;
+    int n = inv_.num;
     bool used = false;
     for (auto& r : useRules()) {
         if (r.target != t || std::find(r.items.begin(), r.items.end(), n) == r.items.end()) continue;
         if (r.when && !r.when(*this)) continue;
-        applyRule(r, target.get());
+        applyRule(*this, r, target.get());
         used = true;
     }
     // A wrong item says so without changing anything.
-    if (!used) shakeItem(n);
+    if (!used) inv_.shakeItem(n);
     stobjfixed(false);
 }
 

@@ -14,45 +14,28 @@ namespace fd {
 
 namespace {
 
-GlowFilter makeGlow(double blur, double strength, int quality) {
-    GlowFilter g;
-    g.color = 0xFFFFFF;
-    g.alpha = 1;
-    g.blurX = g.blurY = blur;
-    g.strength = strength;
-    g.quality = quality;
-    g.inner = g.knockout = false;
-    return g;
-}
-
 std::string numText(double v) {
     std::ostringstream o;
     o << v;
     return o.str();
 }
 
-// "th16" -> ("th", 16); stem only when the rest is all digits.
-bool splitFamily(const std::string& name, std::string& stem, int& n) {
-    size_t i = name.size();
-    while (i > 0 && std::isdigit(static_cast<unsigned char>(name[i - 1])))
-        --i;
-    if (i == 0 || i == name.size() || name.size() - i > 4) return false;
-    stem = name.substr(0, i);
-    n = std::stoi(name.substr(i));
-    return true;
-}
-
 } // namespace
 
-const GlowFilter LevelBase::glow = makeGlow(5, 4, 4);
-const GlowFilter LevelBase::glow1 = makeGlow(7, 5, 5);
+namespace {
+std::string levelName(int n) { return "level " + std::to_string(n); }
+} // namespace
 
-LevelBase::LevelBase(LevelConstants constants)
-    : k_(std::move(constants)), panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
+LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
+    : th(levelName(constants.number), "th", f.th), use(levelName(constants.number), "use", f.use),
+      open(levelName(constants.number), "open", f.open), fr(levelName(constants.number), "fr", f.fr),
+      cl(levelName(constants.number), "cl", f.cl), g(levelName(constants.number), "g", f.g),
+      gg(levelName(constants.number), "gg", f.gg), k_(std::move(constants)), flags_(levelName(k_.number)),
+      panelStop_([this] { return panel_stop_mc(); }), opHide_([this] {
           auto* sh = shell();
           return sh ? sh->ophide() : nullptr;
       }),
-      hints_(*this, {.step = [this] { return nextStep(); },
+      hints_(*this, {.step = [this] { return nextHintStep(*this); },
                      .steps = [this] { return hintChain().size(); },
                      .target = [this] { return hintTarget(); },
                      // The cover over the options keeps the player from asking again inside a close-up.
@@ -65,14 +48,44 @@ LevelBase::LevelBase(LevelConstants constants)
                                  st.on(EventType::PointerUp, this, &LevelBase::hintTapped);
                              else
                                  st.off(EventType::PointerUp, this, &LevelBase::hintTapped);
-                         }}) {
+                         }}),
+      inv_({.clip = *this,
+            .k = k_,
+            .th = th,
+            .g = g,
+            .gg = gg,
+            .itemClass = [this](int n) { return itemClass(n); },
+            .pickedUp = [this] { runPickupHooks(); },
+            .selected = [this](int n) { itemSelected(n); },
+            .selectionChanged = [this] { selectionChanged(); }}),
+      panels_({.clip = *this,
+               .k = k_,
+               .flags = flags_,
+               .inventory = inv_,
+               .panelStop = panelStop_,
+               .opHide = opHide_,
+               .panelvar1 = panelvar1,
+               .wireClose = [this](DisplayObject& c) { c.on(EventType::Click, this, &LevelBase::closefun); },
+               .content = [this](const std::function<void(LevelBase&)>& f) { f(*this); }}) {
     bg1array = k_.bg1array;
-    items.resize(size_t(std::max(0, k_.itemCount)) + 1);
+    for (auto* fam : {&th, &use, &open, &fr, &cl, &g, &gg})
+        flags_.add(*fam);
+    flags_.add("gamestart", gamestart);
+    flags_.add("panelvar1", panelvar1);
+    flags_.add("gvarr", inv_.gvarr);
+    flags_.add("ggvarr", inv_.ggvarr);
+    flags_.addField("gcout", inv_.gcout);
+    flags_.addField("ggcout", inv_.ggcout);
+    flags_.addField("num", inv_.num);
+    flags_.addField("scount1", inv_.scount1);
 }
 
 LevelBase::~LevelBase() = default;
 
-void LevelBase::created() { setupLevel(); }
+void LevelBase::created() {
+    setupLevel();
+    if (Runtime::exists()) checkNames(Runtime::get().library());
+}
 
 LevelBase* LevelBase::of(const DisplayObject* obj) {
     for (auto* p = obj; p; p = p->parent())
@@ -95,49 +108,13 @@ int LevelBase::numberAfter(const std::string& name, size_t stemLength) {
 
 // --- flags and fields
 
-bool* LevelBase::flag(const std::string& name) {
-    if (name == "gamestart") return &gamestart;
-    if (name == "panelvar1") return &panelvar1;
-    if (name == "gvarr") return &gvarr;
-    if (name == "ggvarr") return &ggvarr;
-    std::string stem;
-    int n = 0;
-    if (splitFamily(name, stem, n)) {
-        auto pick = [n](bool* arr, int size) -> bool* { return n >= 1 && n < size ? &arr[n] : nullptr; };
-        if (stem == "th") return pick(th, 41);
-        if (stem == "use") return pick(use, 41);
-        if (stem == "open") return pick(open, 41);
-        if (stem == "fr") return pick(fr, 16);
-        if (stem == "cl") return pick(cl, 12);
-        if (stem == "g") return pick(g, 41);
-        if (stem == "gg") return pick(gg, 41);
-    }
-    return contentFlag(name);
-}
-
-bool LevelBase::isSet(const std::string& name) const {
-    bool* f = const_cast<LevelBase*>(this)->flag(name);
-    return f && *f;
-}
-
 bool LevelBase::allSet(const std::vector<std::string>& names) const {
     return std::all_of(names.begin(), names.end(), [this](const std::string& f) { return isSet(f); });
 }
 
-void LevelBase::setFlag(const std::string& name, bool v) {
-    if (bool* f = flag(name))
-        *f = v;
-    else
-        logError("level " + std::to_string(k_.number) + " has no flag '" + name + "'");
-}
-
 std::optional<std::string> LevelBase::field(const std::string& name) const {
-    if (const bool* f = const_cast<LevelBase*>(this)->flag(name)) return boolText(*f);
-    if (name == "gcout") return std::to_string(gcout);
-    if (name == "ggcout") return std::to_string(ggcout);
-    if (name == "num") return std::to_string(num);
-    if (name == "scount1") return std::to_string(scount1);
-    if (name == "dummy") return dummy ? dummy->name : std::string("null");
+    if (auto f = flags_.text(name)) return f;
+    if (name == "dummy") return inv_.dummy ? inv_.dummy->name : std::string("null");
     if (name == "backarray" || name == "bg1array") {
         const auto& v = name == "backarray" ? backarray : bg1array;
         std::string out;
@@ -145,26 +122,23 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
             out += (i ? "," : "") + v[i];
         return out;
     }
-    if (name == "openPanel") return std::to_string(openPanel_);
+    if (name == "openPanel") return std::to_string(panels_.openNumber());
     auto dot = name.find('.');
     if (dot != std::string::npos) {
         std::string head = name.substr(0, dot), tail = name.substr(dot + 1);
-        if (int s = numberAfter(head, 3); s >= 1 && s <= SLOTS && head.rfind("pos", 0) == 0) {
-            if (tail == "free") return std::to_string(slots[s].free);
-            if (tail == "objectId") return std::to_string(slots[s].objectId);
+        if (int s = numberAfter(head, 3); s >= 1 && s <= Inventory::SLOTS && head.rfind("pos", 0) == 0) {
+            if (tail == "free") return std::to_string(inv_.slots[s].free);
+            if (tail == "objectId") return std::to_string(inv_.slots[s].objectId);
         }
-        if (int n = numberAfter(head, 5); n >= 1 && n < int(items.size()) && head.rfind("stobj", 0) == 0) {
-            if (tail == "id") return std::to_string(items[size_t(n)].id);
-            if (tail == "refid") return std::to_string(items[size_t(n)].refid);
+        if (int n = numberAfter(head, 5);
+            n >= 1 && n < int(inv_.items.size()) && head.rfind("stobj", 0) == 0) {
+            if (tail == "id") return std::to_string(inv_.items[size_t(n)].id);
+            if (tail == "refid") return std::to_string(inv_.items[size_t(n)].refid);
         }
     }
-    std::string stem;
-    int n = 0;
-    if (splitFamily(name, stem, n) && n >= 1 && n <= SLOTS) {
-        if (stem == "xpos") return numText(xpos[n]);
-        if (stem == "ypos") return numText(ypos[n]);
-    }
-    if (auto c = contentField(name)) return c;
+    for (auto [stem, v] : {std::pair{"xpos", inv_.xpos}, {"ypos", inv_.ypos}})
+        if (int n = numberAfter(name, 4); n >= 1 && n <= Inventory::SLOTS && name.rfind(stem, 0) == 0)
+            return numText(v[n]);
     return MovieClip::field(name);
 }
 
@@ -173,7 +147,7 @@ std::optional<std::string> LevelBase::field(const std::string& name) const {
 DisplayObject::Ptr LevelBase::find(const std::string& path) const {
     auto parts = splitOn(path, '.');
     if (parts.empty() || parts[0].empty()) return nullptr;
-    if (parts[0].rfind("stobj", 0) == 0) ensureItems();
+    if (parts[0].rfind("stobj", 0) == 0) inv_.ensureItems();
     DisplayObject::Ptr cur = findDescendant(parts[0]);
     for (size_t i = 1; cur && i < parts.size(); ++i) {
         auto next = cur->getChildByName(parts[i]);
@@ -189,66 +163,9 @@ MovieClip::Ptr LevelBase::findClip(const std::string& path) const {
 DisplayObject::Ptr LevelBase::back_btn() const { return getChildByName("back_btn"); }
 DisplayObject::Ptr LevelBase::panel_stop_mc() const { return getChildByName("panel_stop_mc"); }
 DisplayObject::Ptr LevelBase::stop_mc() const { return getChildByName("stop_mc"); }
-DisplayObject::Ptr LevelBase::storagedevice() const { return getChildByName("storagedevice"); }
-
-namespace {
-DisplayObject::Ptr inStorageOrLevel(const LevelBase& l, const std::string& n) {
-    if (auto sd = l.storagedevice())
-        if (auto c = sd->getChildByName(n)) return c;
-    return l.getChildByName(n);
-}
-} // namespace
-
-DisplayObject::Ptr LevelBase::next_inv() const { return inStorageOrLevel(*this, "next_inv"); }
-DisplayObject::Ptr LevelBase::prev_inv() const { return inStorageOrLevel(*this, "prev_inv"); }
-DisplayObject::Ptr LevelBase::nhit() const { return inStorageOrLevel(*this, "nhit"); }
-DisplayObject::Ptr LevelBase::phit() const { return inStorageOrLevel(*this, "phit"); }
-
-DisplayObject::Ptr LevelBase::slot(int n) const {
-    auto sd = storagedevice();
-    return sd ? sd->getChildByName("pos" + std::to_string(n)) : nullptr;
-}
-
-MovieClip::Ptr LevelBase::item(int n) const {
-    ensureItems();
-    auto sd = storagedevice();
-    return sd ? sd->child<MovieClip>("stobj" + std::to_string(n)) : nullptr;
-}
-
-MovieClip::Ptr LevelBase::panel(int k) const { return child<MovieClip>("panel" + std::to_string(k)); }
-
-MovieClip::Ptr LevelBase::itemPart(int n, const std::string& part) const {
-    auto it = item(n);
-    return it ? it->child<MovieClip>(part) : nullptr;
-}
 
 std::string LevelBase::itemClass(int n) const {
     return (symbol() ? symbol()->name : k_.className) + "_stobj" + std::to_string(n);
-}
-
-// The item clips are made from the level's symbols "<level>_stobj<N>" unless the level's
-// own storage device already holds them.
-void LevelBase::ensureItems() const {
-    if (itemsReady_) return;
-    auto sd = storagedevice();
-    if (!sd) return;
-    itemsReady_ = true;
-    auto& lib = Runtime::get().library();
-    for (int n = 1; n <= k_.itemCount; ++n) {
-        std::string nm = "stobj" + std::to_string(n);
-        if (sd->getChildByName(nm)) continue;
-        std::string sym = itemClass(n);
-        if (!lib.find(sym)) {
-            logError("level " + std::to_string(k_.number) + ": no item clip '" + nm + "' and no symbol '" +
-                     sym + "'");
-            continue;
-        }
-        auto clip = lib.instantiateClip(sym);
-        clip->name = nm;
-        clip->setPosition(PARK_X, PARK_Y);
-        sd->addChild(clip);
-        clip->initTimeline();
-    }
 }
 
 } // namespace fd

@@ -3,9 +3,16 @@
 //
 // A level is a timeline clip whose labelled frames are its scenes: "bg1" (frame 1, the main
 // view) and "zoom<N>" close-ups. Content (levels/levelN) derives from LevelBase, passes its
-// constants (levelN::makeConstants()), adds a frame script per scene label in setupLevel() and
-// returns its use rules from useRules(). Each scene script starts with mainViewEntry() (on "bg1") or
-// sceneEntry(parent) (elsewhere), then wires and restores its own things.
+// constants (levelN::makeConstants()) and its flags (levels/levelN/flags.h), adds a frame script per scene
+// label in setupLevel() and returns its use rules from useRules(). Each scene script starts with
+// mainViewEntry() (on "bg1") or sceneEntry(parent) (elsewhere), then wires and restores its
+// own things. When the level is made, every name of its tables is checked (checkNames).
+//
+// LevelBase keeps the scenes and navigation, the blockers and the completion, and the game's
+// names that content uses; each other concern has a class of its own that knows the level
+// through a small interface: the flags (shell/LevelFlags.h), the inventory strip
+// (engine/Inventory.h), the close-up panels (engine/Panels.h), the hint (engine/Hints.h,
+// reading the level's public state) and the item use (engine/ItemUse.cpp, the same).
 //
 // Layout of a level symbol ("level2" ...), children placed on ALL frames unless said, in
 // this stacking order, bottom first:
@@ -28,8 +35,11 @@
 // The inventory strip at the right edge and the back button keep clear of the banner at the
 // bottom centre (x 480 ... 800, y 718 ... 768). The shell's options button sits above the
 // level at the top left (about x 12 ... 200, y 12 ... 80): keep scene controls out of it.
+#include "engine/EngineFlags.h"
 #include "engine/Hints.h"
+#include "engine/Inventory.h"
 #include "engine/LevelConstants.h"
+#include "engine/Panels.h"
 #include "engine/UseRule.h"
 #include "platform/Blocker.h"
 #include "platform/MovieClip.h"
@@ -42,11 +52,12 @@
 
 namespace fd {
 
+class Library;
 class ShellContract;
 
 class LevelBase : public MovieClip, public LevelAids {
   public:
-    explicit LevelBase(LevelConstants constants);
+    LevelBase(LevelConstants constants, const EngineFlags& flags);
     ~LevelBase() override;
 
     const LevelConstants& constants() const { return k_; }
@@ -57,39 +68,26 @@ class LevelBase : public MovieClip, public LevelAids {
     static LevelBase* of(const DisplayObject* obj);
     ShellContract* shell() const;
 
-    // --- fields, by their game names
+    // --- flags and fields, by their game names; th[16] is th16, and a number the level does
+    // not declare (EngineFlags) throws UndeclaredName.
     std::vector<std::string> backarray;
     std::vector<std::string> bg1array;
+    FlagFamily th, use, open, fr, cl;
+    FlagFamily g, gg; // piece flags of the counted items
     bool gamestart = false;
-    bool th[41] = {}, use[41] = {}, open[41] = {}, fr[16] = {}, cl[12] = {};
-    bool g[41] = {}, gg[41] = {}; // piece flags of the counted items
-    int gcout = 0, ggcout = 0;
-    bool gvarr = false, ggvarr = false;
-    double xpos[31] = {}, ypos[31] = {}; // home position of each slot
-    DisplayObject::Ptr dummy;            // the selected item clip, or null
-    int num = 0;                         // item clip tapped last
-    int scount1 = 0;                     // inventory page
-    bool panelvar1 = false;              // a close-up panel is open
-    static const GlowFilter glow, glow1;
+    bool panelvar1 = false; // a close-up panel is open
 
-    // The inventory's per-slot and per-item fields (pos<N>.free, pos<N>.objectId,
-    // stobj<N>.id, stobj<N>.refid).
-    struct Slot {
-        int free = 0, objectId = 0;
-    };
-    struct ItemRef {
-        int id = 0, refid = 0;
-    };
-    Slot slots[31];
-    std::vector<ItemRef> items; // index 1 ... itemCount
+    // The inventory strip with its fields (scount1, num, dummy, gcout, pos<N>.free, ...).
+    Inventory& inventory() { return inv_; }
+    const Inventory& inventory() const { return inv_; }
 
-    // A flag by its game name ("th16", "use1", "open12", "fr3", "cl6", "g2", "gg1", "gvarr",
-    // "ggvarr", "gamestart", "panelvar1"); null for an unknown name.
-    bool* flag(const std::string& name);
-    bool isSet(const std::string& name) const;
-    void setFlag(const std::string& name, bool v = true);
-    // Every level field by its game name; booleans as "true"/"false". Content fields come
-    // from contentField().
+    // The level's declared flags and fields ("th16", "use1", "open12", "fr3", "cl6", "g2",
+    // "gg1", "gvarr", "ggvarr", "gamestart", "panelvar1", "gcout", ...).
+    const LevelFlags& flags() const { return flags_; }
+    // Reading or setting a flag that the level does not declare throws UndeclaredName.
+    bool isSet(const std::string& name) const { return flags_.at(name); }
+    void setFlag(const std::string& name, bool v = true) { flags_.at(name) = v; }
+    // Every level field by its game name; booleans as "true"/"false".
     std::optional<std::string> field(const std::string& name) const override;
 
     // --- children
@@ -102,15 +100,15 @@ class LevelBase : public MovieClip, public LevelAids {
     // another still holds it.
     DisplayObject::Ptr panel_stop_mc() const;
     DisplayObject::Ptr stop_mc() const;
-    DisplayObject::Ptr storagedevice() const;
-    DisplayObject::Ptr next_inv() const;
-    DisplayObject::Ptr prev_inv() const;
-    DisplayObject::Ptr nhit() const;
-    DisplayObject::Ptr phit() const;
-    DisplayObject::Ptr slot(int n) const;                          // storagedevice.pos<n>
-    MovieClip::Ptr item(int n) const;                              // storagedevice.stobj<n>
-    MovieClip::Ptr panel(int k) const;                             // panel<k>
-    MovieClip::Ptr itemPart(int n, const std::string& part) const; // stobj<n>.<part>
+    DisplayObject::Ptr storagedevice() const { return inv_.storagedevice(); }
+    DisplayObject::Ptr next_inv() const { return inv_.next_inv(); }
+    DisplayObject::Ptr prev_inv() const { return inv_.prev_inv(); }
+    DisplayObject::Ptr nhit() const { return inv_.nhit(); }
+    DisplayObject::Ptr phit() const { return inv_.phit(); }
+    DisplayObject::Ptr slot(int n) const { return inv_.slot(n); } // storagedevice.pos<n>
+    MovieClip::Ptr item(int n) const { return inv_.item(n); }     // storagedevice.stobj<n>
+    MovieClip::Ptr panel(int k) const { return panels_.panel(k); }
+    MovieClip::Ptr itemPart(int n, const std::string& part) const { return inv_.itemPart(n, part); }
 
     // --- input blockers, each shown while any holder holds it (platform/Blocker.h); level
     // content holds and releases them under keys of its own, e.g. opHide().hold("ending").
@@ -135,36 +133,17 @@ class LevelBase : public MovieClip, public LevelAids {
     void wireHotspots(int from, int to);
     void startGame();
 
-    // --- inventory
+    // --- inventory: the handlers registered on its clips, forwarding to inventory()
     void addstoragefunction(Event& e);
     void addfun1(Event& e);
     void addfun2(Event& e);
-    void addstorage(const DisplayObject::Ptr& clip, int n);
-    // Takes the first free slot (marks it taken) and gives its number; 0 when all are taken.
-    int getfreespace();
-    void placeobj(const DisplayObject::Ptr& clip);
-    // Closes up the gaps: every item moves down to the first free slot before it.
-    void move_inv();
     void movenext_inv(Event& e);
     void moveprev_inv(Event& e);
-    // Sets the page arrows: each one dimmed, and its cover shown, where there is no page to go to.
-    void checkout();
     void selectfun(Event& e);
-    // Takes the selection's glow off every slot and item.
-    void fillnull();
-    // Deselects the item (glows off, no selection); the argument is ignored.
+    // Clears the glows and the selection (the argument is not used).
     void stobjfixed(bool flag = false);
-    // Rewinds the fly clip of every panel.
-    void stopfly();
-    void clearSelection();
     // Removes item n from the inventory: clip hidden, slot freed, slots closed up.
-    void removeItem(int n);
-    // Removes the selected item (num).
-    void freeObject();
-    // Item n lies in a slot of the inventory (its clip may be hidden by a use or its panel).
-    bool holdsItem(int n) const;
-    // A wrong item on a target: a short shake in its slot.
-    void shakeItem(int n);
+    void removeItem(int n) { inv_.removeItem(n); }
     // Wires a pick-up clip: hand cursor, pointer-down to addstoragefunction; hidden at once
     // when its item is taken. Null is ignored.
     void wirePickup(const DisplayObject::Ptr& thing);
@@ -174,19 +153,16 @@ class LevelBase : public MovieClip, public LevelAids {
     void wirePiece(const DisplayObject::Ptr& piece, bool second = false);
 
     // --- close-up panels
-    void openPanel(int k, int item);
+    // The panels with their state (openPanel); their handler and the names content uses:
+    Panels& panels() { return panels_; }
+    const Panels& panels() const { return panels_; }
     // The click handler of every close<K> button.
     void closefun(Event& e);
     // The close action of panel k; acts only while panel k is the open one.
-    void closePanel(int k);
-    int openPanelNumber() const { return openPanel_; }
-    // Flies panel k out (fly plays, tween to 1900, -587, stopfly) without the close rule.
-    void flyOut(int k);
-    // Puts the open panel k away as an ending does: it flies out, the selection is cleared,
-    // the panel lets go of panel_stop_mc and panelvar1 is cleared, but its close rule does not
-    // run and the shell's ophide stays shown, held from then on by the ending. A later tap on
-    // its close button then does nothing. Nothing happens unless k is the open panel.
-    void dismissPanel(int k);
+    void closePanel(int k) { panels_.close(k); }
+    int openPanelNumber() const { return panels_.openNumber(); }
+    // Puts the open panel k away as an ending does (Panels::dismiss).
+    void dismissPanel(int k) { panels_.dismiss(k); }
 
     // --- item use
     void hitobject(Event& e);
@@ -216,10 +192,11 @@ class LevelBase : public MovieClip, public LevelAids {
     void exitHandOff();
     bool exitStarted() const { return exitStarted_; }
 
-    // Inventory slots, and the parking point of slots before the page on view (out of sight
-    // above the window).
-    static constexpr int SLOTS = 30;
-    static constexpr double PARK_X = 0.45, PARK_Y = -428.6;
+    // Checks every name of the level's tables (use rules, hint chain, containers, counted items,
+    // pick-up hooks, hotspots) against its declared flags and its symbol in `lib`; throws
+    // LibraryError naming the library file, the symbol and each wrong name. Runs when the
+    // level is made.
+    void checkNames(const Library& lib) const;
 
     // Instance number after a stem of fixed length ("hitstobj12" with 8 gives 12); 0 if none.
     static int numberAfter(const std::string& name, size_t stemLength);
@@ -233,40 +210,25 @@ class LevelBase : public MovieClip, public LevelAids {
     virtual void afterSelect(int /*n*/) {}
     // Runs whenever an item is selected or the selection is cleared.
     virtual void selectionChanged() {}
-    // Content fields for field(name) ("strrr").
-    virtual std::optional<std::string> contentField(const std::string& /*name*/) const {
-        return std::nullopt;
+    // Declares a field of the level's own under its game name ("strrr", "csidf").
+    template <class T> void declareField(std::string name, T& field) {
+        flags_.addField(std::move(name), field);
     }
-    // Content flags for flag(name), beyond the engine's families.
-    virtual bool* contentFlag(const std::string& /*name*/) { return nullptr; }
     void created() override;
 
   private:
-    void ensureItems() const;
-    // addstorage's step 1: a counted item already in the inventory.
-    bool refused(int n) const;
-    bool slotFree() const;
-    void countPiece(Event& e, bool second);
-    void layoutPage(int q);
-    bool pageEmpty(int q) const;
-    bool stepDone(const HintStep& s) const;
-    DisplayObject::Ptr itemOrItsPage(int n) const;
-    DisplayObject::Ptr hintTap(const HintStep& step, const std::string& taps) const;
-    size_t nextStep() const;
+    void runPickupHooks();
+    void itemSelected(int n);
     void hintTapped(Event&);
     bool allSet(const std::vector<std::string>& names) const;
-    void flyPanel(const MovieClip::Ptr& p, double x, double y);
-    void applyRule(const UseRule& r, DisplayObject* target);
-    void moveHost(const UseRule& r, DisplayObject* target);
-    DisplayObject::Ptr resolveHost(const std::string& path, DisplayObject* from) const;
 
     LevelConstants k_;
+    LevelFlags flags_;
     Blocker panelStop_, opHide_;
-    int openPanel_ = 0;     // panel on view, 0 for none
-    int openPanelItem_ = 0; // its container item
     bool exitStarted_ = false;
     HintGlow hints_;
-    mutable bool itemsReady_ = false;
+    Inventory inv_;
+    Panels panels_;
 };
 
 } // namespace fd

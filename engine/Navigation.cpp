@@ -2,11 +2,15 @@
 // with its startGame step.
 #include "engine/LevelBase.h"
 #include "platform/Log.h"
+#include "shell/NameCheck.h"
 #include "shell/contract.h"
 
 namespace fd {
 
-void LevelBase::showScene(const std::string& label) { gotoAndStop(label); }
+void LevelBase::showScene(const std::string& label) {
+    requireLabel(*this, label);
+    gotoAndStop(label);
+}
 
 void LevelBase::currentbg(const std::string& label) {
     if (auto b = back_btn()) b->setVisible(label != "bg1");
@@ -28,7 +32,7 @@ void LevelBase::backfun(Event&) {
 }
 
 void LevelBase::mainViewEntry() {
-    ensureItems();
+    inv_.ensureItems();
     stop();
     currentbg("bg1");
     after(10, [this] { startGame(); });
@@ -39,7 +43,7 @@ void LevelBase::mainViewEntry() {
 }
 
 void LevelBase::sceneEntry(const std::string& parent) {
-    ensureItems();
+    inv_.ensureItems();
     stop();
     currentbg(currentLabel());
     backarray.push_back(parent);
@@ -64,7 +68,7 @@ void LevelBase::startGame() {
     auto* sh = shell();
     if (k_.extraStart) k_.extraStart(*this);
     if (gamestart) return;
-    stopfly();
+    panels_.stopfly();
     if (sh)
         sh->startTimeCount(k_.number);
     else
@@ -74,14 +78,8 @@ void LevelBase::startGame() {
     for (auto a : {prev_inv(), next_inv()})
         if (a) a->setAlpha(0.58);
     gamestart = true;
-    clearSelection();
-    for (int i = 1; i <= SLOTS; ++i) {
-        if (auto s = slot(i))
-            xpos[i] = s->x(), ypos[i] = s->y();
-        else
-            logError("storagedevice has no slot pos" + std::to_string(i));
-        slots[i] = {};
-    }
+    inv_.clearSelection();
+    inv_.reset();
     for (int n = 1; n <= k_.itemCount; ++n)
         if (auto it = item(n)) {
             it->setHandCursor(true);

@@ -1,5 +1,6 @@
 #include "engine/SceneClip.h"
 #include "engine/LevelBase.h"
+#include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Scheduler.h"
 
@@ -11,16 +12,27 @@ namespace fd {
 
 LevelBase* SceneClip::level() const { return LevelBase::of(this); }
 
+DisplayObject::Ptr SceneClip::placed(const std::string& name) const {
+    if (auto c = getChildByName(name)) return c;
+    const Symbol* s = symbol();
+    if (s &&
+        std::none_of(s->items.begin(), s->items.end(), [&](const LibraryItem& i) { return i.name == name; }))
+        throw LibraryError(s->file + ": symbol '" + s->name + "': no instance '" + name + "' on any frame");
+    return nullptr;
+}
+
 void SceneClip::target(const std::string& name) {
-    if (auto* l = level()) l->wireTarget(getChildByName(name));
+    auto t = placed(name);
+    if (auto* l = level()) l->wireTarget(t);
 }
 
 void SceneClip::pickup(const std::string& name) {
-    if (auto* l = level()) l->wirePickup(getChildByName(name));
+    auto p = placed(name);
+    if (auto* l = level()) l->wirePickup(p);
 }
 
 void SceneClip::button(const std::string& name, std::function<void()> fn) {
-    auto b = getChildByName(name);
+    auto b = placed(name);
     if (!b) return;
     b->setHandCursor(true);
     // Keyed by the clip and the button's name, so wiring again on re-entry keeps one handler.

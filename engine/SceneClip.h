@@ -29,7 +29,8 @@ class SceneClip : public MovieClip {
     // The running level: the nearest level ancestor, else the shell's bgClip; null when none.
     LevelBase* level() const;
 
-    // --- wiring, for children of this clip by instance name (a missing child is ignored)
+    // --- wiring, for children of this clip by instance name. A child that is not on display
+    // is ignored; one that the clip's symbol places on none of its frames throws LibraryError.
     // A target: hand cursor, pointer-down to the level's hitobject.
     void target(const std::string& name);
     // A pick-up: hand cursor, pointer-down to the level's addstoragefunction; hidden at once
@@ -41,6 +42,9 @@ class SceneClip : public MovieClip {
     void sceneButton(const std::string& name, const std::string& label, std::function<bool()> when = {});
     // A tap-to-open button: each click sets `flag` (if any) and shows the next frame.
     void opener(const std::string& name, const std::string& flag = {});
+    // The child by instance name, or null while it is not on display; throws LibraryError when
+    // the symbol places no child of that name on any frame.
+    DisplayObject::Ptr placed(const std::string& name) const;
 
     // --- state
     // Checks (flag, frame) stages from the earliest to the latest and shows the frame of the

@@ -3,27 +3,74 @@
 
 namespace fd {
 
-std::function<bool(const LevelBase&)> flagIs(const std::string& flag) {
-    return [flag](const LevelBase& l) { return l.isSet(flag); };
+Condition flagIs(const std::string& flag) {
+    Condition c = [flag](const LevelBase& l) { return l.isSet(flag); };
+    c.flags = {flag};
+    return c;
 }
 
-std::function<bool(const LevelBase&)> flagNot(const std::string& flag) {
-    return [flag](const LevelBase& l) { return !l.isSet(flag); };
+Condition flagNot(const std::string& flag) {
+    Condition c = [flag](const LevelBase& l) { return !l.isSet(flag); };
+    c.flags = {flag};
+    return c;
 }
 
-std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame) {
-    return [path, frame](const LevelBase& l) {
-        auto c = l.findClip(path);
-        return c && c->currentFrame() == frame;
+Condition frameIs(const std::string& path, int frame) {
+    Condition c = [path, frame](const LevelBase& l) {
+        auto clip = l.findClip(path);
+        return clip && clip->currentFrame() == frame;
     };
+    c.paths = {path};
+    return c;
 }
 
-std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds) {
-    return [conds = std::move(conds)](const LevelBase& l) {
+Condition sceneIs(const std::string& label) {
+    Condition c = [label](const LevelBase& l) { return l.sceneLabel() == label; };
+    c.labels = {label};
+    return c;
+}
+
+Condition frameAtLeast(const std::string& path, int frame) {
+    Condition c = [path, frame](const LevelBase& l) {
+        auto clip = l.findClip(path);
+        return clip && clip->currentFrame() >= frame;
+    };
+    c.paths = {path};
+    return c;
+}
+
+namespace {
+
+// The names that any of `conds` reads.
+Condition namesOf(const std::vector<Condition>& conds) {
+    Condition all;
+    for (auto& c : conds)
+        for (auto [to, from] :
+             {std::pair{&all.flags, &c.flags}, {&all.paths, &c.paths}, {&all.labels, &c.labels}})
+            to->insert(to->end(), from->begin(), from->end());
+    return all;
+}
+
+} // namespace
+
+Condition allOf(std::vector<Condition> conds) {
+    Condition all = namesOf(conds);
+    all.test = [conds = std::move(conds)](const LevelBase& l) {
         for (auto& c : conds)
             if (c && !c(l)) return false;
         return true;
     };
+    return all;
+}
+
+Condition anyOf(std::vector<Condition> conds) {
+    Condition any = namesOf(conds);
+    any.test = [conds = std::move(conds)](const LevelBase& l) {
+        for (auto& c : conds)
+            if (c && c(l)) return true;
+        return false;
+    };
+    return any;
 }
 
 UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame,
@@ -43,7 +90,7 @@ UseRule withAd(UseRule r) {
     return r;
 }
 
-UseRule when(UseRule r, std::function<bool(const LevelBase&)> c) {
+UseRule when(UseRule r, Condition c) {
     r.when = std::move(c);
     return r;
 }

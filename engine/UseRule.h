@@ -4,18 +4,35 @@
 // tries one after another (LevelBase::useRules()).
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace fd {
 
 class LevelBase;
 
+// A condition on the level's state. The helpers below (flagIs, frameIs, ...) note the names
+// they read, so that the level checks them when it is made; a plain function reads what it
+// likes and is checked when it runs.
+struct Condition {
+    Condition() = default;
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Condition> &&
+                                                std::is_invocable_r_v<bool, F&, const LevelBase&>>>
+    Condition(F f) : test(std::move(f)) {}
+    explicit operator bool() const { return bool(test); }
+    bool operator()(const LevelBase& l) const { return test(l); }
+
+    std::function<bool(const LevelBase&)> test;
+    std::vector<std::string> flags, paths, labels;
+};
+
 struct UseRule {
     // One item number, or two that are interchangeable.
     std::vector<int> items;
     int target = 0;
     // Extra condition; empty means none. See the helpers below.
-    std::function<bool(const LevelBase&)> when;
+    Condition when;
 
     // --- effects, applied in this order
     // Runs before the standard effects (for the few rules that do something first).
@@ -42,11 +59,16 @@ struct UseRule {
 };
 
 // Extra conditions.
-std::function<bool(const LevelBase&)> flagIs(const std::string& flag);
-std::function<bool(const LevelBase&)> flagNot(const std::string& flag);
+Condition flagIs(const std::string& flag);
+Condition flagNot(const std::string& flag);
 // The clip at `path` (from the level, e.g. "stobj21", "stobj6.obj6", "panel1.objj") shows `frame`.
-std::function<bool(const LevelBase&)> frameIs(const std::string& path, int frame);
-std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const LevelBase&)>> conds);
+Condition frameIs(const std::string& path, int frame);
+// The level's scene on view has this label.
+Condition sceneIs(const std::string& label);
+// The clip at `path` shows `frame` or a later one.
+Condition frameAtLeast(const std::string& path, int frame);
+Condition allOf(std::vector<Condition> conds);
+Condition anyOf(std::vector<Condition> conds);
 
 // Building a level's table: rule() is the common use (setting `flag`, moving `host` to
 // `frame`), and each wrapper adds one thing to a rule, e.g.
@@ -54,7 +76,7 @@ std::function<bool(const LevelBase&)> allOf(std::vector<std::function<bool(const
 UseRule rule(std::vector<int> items, int target, std::string flag, std::string host, int frame,
              UseRule::Move move = UseRule::Move::ToFrame);
 UseRule withAd(UseRule r);
-UseRule when(UseRule r, std::function<bool(const LevelBase&)> c);
+UseRule when(UseRule r, Condition c);
 // The host plays on from `frame` instead of stopping there.
 UseRule playing(UseRule r);
 UseRule hiding(UseRule r, std::vector<std::string> paths);

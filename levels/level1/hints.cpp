@@ -1,8 +1,10 @@
 // Level 1's winning chain, step by step as its walkthrough plays it, and the hint that points
 // at the next thing to tap on the way to the first step not yet done.
 #include "levels/level1/level1.h"
+#include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "shell/NameCheck.h"
 
 #include <functional>
 #include <utility>
@@ -108,8 +110,7 @@ const std::vector<Step>& chain() {
 
 bool done(const level1& l, const Step& s) {
     if (s.doneWhen) return s.doneWhen(l);
-    const bool* f = const_cast<level1&>(l).flag(s.done);
-    return f && *f;
+    return l.isSet(s.done);
 }
 
 // Only what answers a tap now: a thing still on its way (a drawer sliding, a clasp wired
@@ -192,6 +193,33 @@ DisplayObject::Ptr level1::hintTarget() const {
             return k + 1 == s.way.size() ? finalTap(*this, s) : ready(find(s.way[k].second));
     // Off the way: back toward the study, where every way starts.
     return ready(find(here == "s3" ? "prev_btn" : "bck_btn"));
+}
+
+void level1::checkNames(const Library& lib) const {
+    const Symbol* me = symbol();
+    if (!me) return;
+    NameCheck c(lib, *me, flags_);
+    const auto& steps = chain();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        std::string where =
+            "hint step " + std::to_string(i + 1) + (s.done.empty() ? "" : " (" + s.done + ")");
+        if (!s.done.empty()) c.flag(s.done, where);
+        for (auto& [label, tap] : s.way) {
+            c.label(label, where);
+            if (tap != TILES) c.path(tap, where);
+        }
+        if (s.closeUp) {
+            if (s.closeUp < 1 || s.closeUp > totalObjects)
+                c.fail(where + ": no item " + std::to_string(s.closeUp));
+            c.path(s.inCloseUp, where);
+        }
+        if (s.item < 0 || s.item > totalObjects)
+            c.fail(where + ": no item " + std::to_string(s.item));
+        else if (s.item)
+            c.path("panel_mc.obj" + std::to_string(s.item), where);
+    }
+    c.finish();
 }
 
 HintGlow::Source level1::hintSource() {

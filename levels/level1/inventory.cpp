@@ -211,8 +211,8 @@ void level1::hideIcon(int n) {
 int level1::selectedItem() const { return dummyObject ? numberAfter(dummyObject->name, 3) : 0; }
 
 void level1::clearArmed() {
-    for (bool& a : hivar)
-        a = false;
+    for (int k : hivar.numbers())
+        hivar[k] = false;
 }
 
 void level1::armObjvar() {

@@ -13,7 +13,27 @@ namespace fd {
 
 FD_REGISTER_CLASS("level1", level1);
 
-level1::level1() : hints_(*this, hintSource()) {}
+level1::level1() : hints_(*this, hintSource()) {
+    for (auto* fam : {&t, &h, &hivar})
+        flags_.add(*fam);
+    const std::pair<const char*, bool*> singles[] = {
+        {"hh4", &hh4},
+        {"pomx", &pomx},
+        {"tear1", &tear1},
+        {"tear2", &tear2},
+        {"candy", &candy},
+        {"spoon", &spoon},
+        {"cloth", &cloth},
+        {"ka", &ka},
+        {"open1", &open1},
+        {"close1", &close1},
+        {"acc", &acc},
+        {"nu", &nu},
+        {"gameStart", &gameStart},
+    };
+    for (auto& [name, f] : singles)
+        flags_.add(name, *f);
+}
 level1::~level1() = default;
 
 level1* level1::of(const DisplayObject* obj) {
@@ -39,46 +59,13 @@ void level1::created() {
     // Frame 1 has no scene: it plays on into "s1".
     addFrameScript(1, [this] { play(); });
     setupScenes();
+    if (Runtime::exists()) checkNames(Runtime::get().library());
 }
 
 // --- flags and fields
 
-bool* level1::flag(const std::string& name) {
-    struct Named {
-        const char* name;
-        bool level1::*member;
-    };
-    static const Named named[] = {
-        {"hh4", &level1::hh4},
-        {"pomx", &level1::pomx},
-        {"tear1", &level1::tear1},
-        {"tear2", &level1::tear2},
-        {"candy", &level1::candy},
-        {"spoon", &level1::spoon},
-        {"cloth", &level1::cloth},
-        {"ka", &level1::ka},
-        {"open1", &level1::open1},
-        {"close1", &level1::close1},
-        {"acc", &level1::acc},
-        {"nu", &level1::nu},
-        {"gameStart", &level1::gameStart},
-    };
-    for (auto& f : named)
-        if (name == f.name) return &(this->*f.member);
-    auto family = [&](const char* stem, bool* arr, int last) -> bool* {
-        size_t len = std::char_traits<char>::length(stem);
-        if (name.compare(0, len, stem) != 0) return nullptr;
-        int n = numberAfter(name, len);
-        return n >= 1 && n <= last ? &arr[n] : nullptr;
-    };
-    if (auto* f = family("hivar", hivar, slotCount)) return f;
-    if (auto* f = family("t", t, totalObjects)) return f;
-    if (auto* f = family("h", h, totalObjects)) return f;
-    return nullptr;
-}
-
 std::optional<std::string> level1::field(const std::string& name) const {
-    if (const bool* f = const_cast<level1*>(this)->flag(name)) return boolText(*f);
+    if (auto f = flags_.text(name)) return f;
     if (name == "dummyObject") return dummyObject ? dummyObject->name : std::string("null");
     if (name == "backArray") {
         std::string s;

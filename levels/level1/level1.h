@@ -9,6 +9,7 @@
 #include "platform/MovieClip.h"
 #include "shell/HintGlow.h"
 #include "shell/LevelAids.h"
+#include "shell/LevelFlags.h"
 #include "shell/PausableLevel.h"
 
 #include <optional>
@@ -17,6 +18,7 @@
 
 namespace fd {
 
+class Library;
 class ShellContract;
 
 // A tile picture, for the hint: the tile tapped first of a swap still to make (0 for none).
@@ -49,10 +51,10 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     Icon icon[totalObjects + 1];
     DisplayObject::Ptr dummyObject; // the selected icon
 
-    // --- flags
-    bool t[totalObjects + 1] = {};  // item taken
-    bool h[totalObjects + 1] = {};  // item used (h12: item 12 selected in "s27")
-    bool hivar[slotCount + 1] = {}; // armed flags; hivar9 belongs to no item
+    // --- flags, by their game names (t[5] is t5); a name not declared here throws UndeclaredName
+    FlagFamily t{"level 1", "t", span(1, totalObjects)};      // item taken
+    FlagFamily h{"level 1", "h", span(1, totalObjects)};      // item used (h12: item 12 selected in "s27")
+    FlagFamily hivar{"level 1", "hivar", span(1, slotCount)}; // armed flags; hivar9 belongs to no item
     bool hh4 = false;
     bool pomx = false, tear1 = false, tear2 = false;
     bool candy = false, spoon = false, cloth = false, ka = false;
@@ -60,8 +62,13 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     bool gameStart = false;
     std::vector<std::string> backArray;
 
-    // A flag by its game name ("t5", "h12", "hivar4", "pomx", ...); null when unknown.
-    bool* flag(const std::string& name);
+    // Throws UndeclaredName for a name that level 1 does not declare.
+    bool isSet(const std::string& name) const { return flags_.at(name); }
+    const LevelFlags& flags() const { return flags_; }
+    // Checks the names of the level's hint chain against its flags and its symbol in `lib`;
+    // throws LibraryError naming the library file, the symbol and each wrong name. Runs when
+    // the level is made.
+    void checkNames(const Library& lib) const;
     std::optional<std::string> field(const std::string& name) const override;
 
     // --- children
@@ -215,6 +222,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     HintGlow::Source hintSource();
     void hintTapped(Event&);
 
+    LevelFlags flags_{"level 1"};
     bool ending_ = false;
     bool ended_ = false;
     bool objvarPending_ = false;

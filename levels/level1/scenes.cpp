@@ -2,11 +2,15 @@
 // ending.
 #include "levels/level1/level1.h"
 #include "platform/Runtime.h"
+#include "shell/NameCheck.h"
 #include "shell/contract.h"
 
 namespace fd {
 
-void level1::showScene(const std::string& label) { gotoAndStop(label); }
+void level1::showScene(const std::string& label) {
+    requireLabel(*this, label);
+    gotoAndStop(label);
+}
 
 void level1::changeFrame(const std::string& label) {
     if (auto b = getChildByName("bck_btn")) b->setVisible(label != "s1" && label != "s3");
@@ -18,15 +22,21 @@ void level1::enter(const std::string& label, const char* back) {
     if (back) backArray.push_back(back);
 }
 
+// A path that is not on display is skipped; one that no frame places is a fault.
 void level1::wire(const std::string& path, void (level1::*fn)(Event&)) {
     if (auto o = find(path)) {
         o->setHandCursor(true);
         o->on(EventType::PointerDown, this, fn);
+    } else {
+        requirePlaced(Runtime::get().library(), *this, path);
     }
 }
 
 void level1::toFrame(const std::string& path, int frame) {
-    if (auto c = findClip(path)) c->gotoAndStop(frame);
+    if (auto c = findClip(path))
+        c->gotoAndStop(frame);
+    else
+        requirePlaced(Runtime::get().library(), *this, path);
 }
 
 void level1::setupScenes() {

@@ -7,19 +7,6 @@ namespace fd {
 
 namespace {
 
-// A panel's content has reached `frame` (or a later one).
-std::function<bool(const LevelBase&)> frameAtLeast(std::string path, int frame) {
-    return [path = std::move(path), frame](const LevelBase& l) {
-        auto c = l.findClip(path);
-        return c && c->currentFrame() >= frame;
-    };
-}
-
-HintStep doneWhen(HintStep s, std::function<bool(const LevelBase&)> f) {
-    s.doneWhen = std::move(f);
-    return s;
-}
-
 std::vector<HintStep> makeChain() {
     auto at = [](std::initializer_list<std::pair<std::string, std::string>> w) { return HintWay(w); };
     const std::pair<std::string, std::string> corridor{"bg1", "next1"}, gallery{"bg1", "next2"};
@@ -33,7 +20,7 @@ std::vector<HintStep> makeChain() {
         pickStep("th22", at({{"bg1", "hit2"}, {"zoom6", "thing22"}})),
         panelStep("use12", 2, "panel2.hitstobj12", {22}),
         doneWhen(panelStep("", 2, "panel2.hitstobj12", {10, 11}),
-                 [](const LevelBase& l) { return l.th[9] || frameAtLeast("panel2.objj", 3)(l); }),
+                 anyOf({flagIs("th9"), frameAtLeast("panel2.objj", 3)})),
         panelStep("th9", 2, "panel2.objj.thing9"),
         useStep("use2", {9}, at({{"bg1", "hitstobj2"}})),
         pickStep("th7", at({{"bg1", "hit7"}, {"zoom15", "thing7"}})),
@@ -45,7 +32,7 @@ std::vector<HintStep> makeChain() {
         pickStep("th23", at({{"bg1", "hit8"}, {"zoom47", "thing23|zs1"}})),
         pickStep("th24", at({corridor, {"zoom3", "thing24"}})),
         doneWhen(panelStep("", 7, "panel7.hitstobj18", {17, 23}),
-                 [](const LevelBase& l) { return l.th[25] || frameAtLeast("panel7.objj", 3)(l); }),
+                 anyOf({flagIs("th25"), frameAtLeast("panel7.objj", 3)})),
         panelStep("th25", 7, "panel7.objj.thing25"),
         useStep("use5", {25}, at({gallery, {"zoom4", "zss4"}, {"zoom24", "hitstobj5"}})),
         pickStep("th14", at({gallery, {"zoom4", "zss4"}, {"zoom24", "thing14"}})),

@@ -1,4 +1,5 @@
 #include "levels/level2/level2.h"
+#include "levels/level2/flags.h"
 
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -28,7 +29,7 @@ void (level2::*const OUTS[5])(Event&) = {nullptr, &level2::outFun1, &level2::out
 // A glass eye goes into a gargoyle: which one is remembered for the colour of its pupils.
 UseRule eyeRule(int target, std::string flag, std::string host) {
     UseRule r = rule({7, 8}, target, std::move(flag), std::move(host), 2);
-    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.num; };
+    r.before = [target](LevelBase& l) { static_cast<level2&>(l).eyeIn[target] = l.inventory().num; };
     return r;
 }
 
@@ -37,7 +38,7 @@ UseRule eyeRule(int target, std::string flag, std::string host) {
 // jar on a caught ghost would push the jar past its last picture and lose target 8.
 UseRule ghostRule(int k) {
     int t = 20 + k;
-    std::vector<std::function<bool(const LevelBase&)>> conds{flagNot("use" + std::to_string(t))};
+    std::vector<Condition> conds{flagNot("use" + std::to_string(t))};
     if (k > 1) conds.push_back(flagIs("use" + std::to_string(t - 1)));
     UseRule r = rule({21}, t, "use" + std::to_string(t), "ghost" + std::to_string(k) + ".gh", 21);
     r.when = allOf(std::move(conds));
@@ -56,7 +57,8 @@ UseRule ghostRule(int k) {
 
 } // namespace
 
-level2::level2() : LevelBase(makeConstants()) {
+level2::level2() : LevelBase(makeConstants(), level2Flags()) {
+    declareField("strrr", strrr);
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
@@ -109,11 +111,6 @@ level2::level2() : LevelBase(makeConstants()) {
 }
 
 const std::vector<UseRule>& level2::useRules() const { return rules_; }
-
-std::optional<std::string> level2::contentField(const std::string& name) const {
-    if (name == "strrr") return std::to_string(strrr);
-    return std::nullopt;
-}
 
 int level2::roomOf(const std::string& label) {
     for (int k = 1; k <= 4; ++k)
@@ -243,7 +240,7 @@ void level2::afterSelect(int n) {
     if (!k) return;
     auto it = item(13);
     if (!it || !it->visible()) return;
-    it->setGlow(glow1);
+    it->setGlow(Inventory::glow1);
     if (auto s = stop_mc()) s->show();
     auto& st = Runtime::get().stage();
     downAt_ = st.pointer();
@@ -294,6 +291,7 @@ void level2::outFun(int k) {
 DisplayObject::Ptr level2::spot(int k) const { return getChildByName("d" + std::to_string(k)); }
 
 DisplayObject::Ptr level2::item13Slot() const {
+    const auto& items = inventory().items;
     int s = items.size() > 13 ? items[13].refid : 0;
     return s ? slot(s) : nullptr;
 }
@@ -356,14 +354,16 @@ void level2::afterDrop() {
 // The tap alternative of the drag: with the candle selected, a tap on the circle.
 void level2::spotTapped(Event&) {
     int k = roomOf(sceneLabel());
-    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !dummy || num != 13) return;
+    if (!k || open[20 + k] || panelvar1 || dragRoom_ || returning_ || !inventory().dummy ||
+        inventory().num != 13)
+        return;
     drop(k);
     afterDrop();
 }
 
 // The circles of the ghost rooms show a target's ring while the candle is selected.
 void level2::selectionChanged() {
-    bool candle = dummy && num == 13;
+    bool candle = inventory().dummy && inventory().num == 13;
     for (int k = 1; k <= 4; ++k)
         if (auto d = spot(k))
             if (auto ring = d->getChildByName("ring")) ring->setVisible(candle && !open[20 + k]);

@@ -71,7 +71,6 @@ class level2 : public LevelBase {
     void setupLevel() override;
     void afterSelect(int n) override;
     void selectionChanged() override;
-    std::optional<std::string> contentField(const std::string& name) const override;
     void onRemovedFromStage() override;
 
   private:

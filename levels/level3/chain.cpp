@@ -6,11 +6,6 @@ namespace fd {
 
 namespace {
 
-HintStep doneWhen(HintStep s, std::function<bool(const LevelBase&)> f) {
-    s.doneWhen = std::move(f);
-    return s;
-}
-
 std::vector<HintStep> makeChain() {
     auto at = [](std::initializer_list<std::pair<std::string, std::string>> w) { return HintWay(w); };
     const std::pair<std::string, std::string> farWall{"bg1", "next1"};

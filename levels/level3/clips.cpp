@@ -144,8 +144,8 @@ class Place18 : public SceneClip {
             animate(6, Blocker::On, 300, [lw] {
                 auto lv = std::dynamic_pointer_cast<LevelBase>(lw.lock());
                 if (!lv || lv->th[15]) return;
-                lv->addstorage(lv->item(15), 15);
-                lv->move_inv();
+                lv->inventory().addstorage(lv->item(15), 15);
+                lv->inventory().move_inv();
                 lv->th[15] = true;
             });
         });

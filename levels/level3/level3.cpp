@@ -1,4 +1,5 @@
 #include "levels/level3/level3.h"
+#include "levels/level3/flags.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
 #include "shell/contract.h"
@@ -25,7 +26,7 @@ UseRule bellRule(int target, const char* otherUse, std::string host, int frame, 
 
 } // namespace
 
-level3::level3() : LevelBase(makeConstants()) {
+level3::level3() : LevelBase(makeConstants(), level3Flags()) {
     rules_ = {
         [] {
             UseRule r = rule({14}, 1, "use1", "place1", 2);

@@ -6,17 +6,9 @@ namespace fd {
 
 namespace {
 
-HintStep doneWhen(HintStep s, std::function<bool(const LevelBase&)> f) {
-    s.doneWhen = std::move(f);
-    return s;
-}
-
 // A clip of a panel has reached `frame` (or a later one), or the thing it gives is taken.
-std::function<bool(const LevelBase&)> openedOn(std::string path, int frame, std::string taken) {
-    return [path = std::move(path), frame, taken = std::move(taken)](const LevelBase& l) {
-        auto c = l.findClip(path);
-        return l.isSet(taken) || (c && c->currentFrame() >= frame);
-    };
+Condition openedOn(const std::string& path, int frame, const std::string& taken) {
+    return anyOf({flagIs(taken), frameAtLeast(path, frame)});
 }
 
 std::vector<HintStep> makeChain() {

@@ -1,4 +1,5 @@
 #include "levels/level4/level4.h"
+#include "levels/level4/flags.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
 
@@ -6,7 +7,7 @@ namespace fd {
 
 FD_REGISTER_CLASS("level4", level4);
 
-level4::level4() : LevelBase(makeConstants()) {
+level4::level4() : LevelBase(makeConstants(), level4Flags()) {
     using M = UseRule::Move;
     rules_ = {
         rule({13}, 1, "use1", "place1", 2),

@@ -6,16 +6,9 @@ namespace fd {
 
 namespace {
 
-HintStep doneWhen(HintStep s, std::function<bool(const LevelBase&)> f) {
-    s.doneWhen = std::move(f);
-    return s;
-}
-
 // The lantern is taken again after each place it lights: held since `since`, or `over`.
-std::function<bool(const LevelBase&)> lanternBack(std::string since, std::string over) {
-    return [since = std::move(since), over = std::move(over)](const LevelBase& l) {
-        return l.isSet(over) || (l.isSet(since) && l.th[17]);
-    };
+Condition lanternBack(const std::string& since, const std::string& over) {
+    return anyOf({flagIs(over), allOf({flagIs(since), flagIs("th17")})});
 }
 
 std::vector<HintStep> makeChain() {

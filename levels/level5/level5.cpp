@@ -1,4 +1,5 @@
 #include "levels/level5/level5.h"
+#include "levels/level5/flags.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
@@ -62,7 +63,11 @@ UseRule ward(int item, int target, int playFrom) {
 
 } // namespace
 
-level5::level5() : LevelBase(makeConstants()) {
+level5::level5() : LevelBase(makeConstants(), level5Flags()) {
+    declareField("csidf", csidf);
+    declareField("sidf", sidf);
+    declareField("min1", min1);
+    declareField("sec1", sec1);
     rules_ = {
         rule({7}, 1, "use1", "place1", 2),
         candle(5, true),
@@ -90,14 +95,6 @@ level5::level5() : LevelBase(makeConstants()) {
 }
 
 const std::vector<UseRule>& level5::useRules() const { return rules_; }
-
-std::optional<std::string> level5::contentField(const std::string& name) const {
-    if (name == "csidf") return std::to_string(csidf);
-    if (name == "sidf") return std::to_string(sidf);
-    if (name == "min1") return min1;
-    if (name == "sec1") return sec1;
-    return std::nullopt;
-}
 
 bool level5::countdownRunning() const { return sidf != 0 && Runtime::get().scheduler().isActive(sidf); }
 

@@ -45,7 +45,6 @@ class level5 : public LevelBase {
 
   protected:
     void setupLevel() override;
-    std::optional<std::string> contentField(const std::string& name) const override;
 
   private:
     void mainView();

@@ -183,9 +183,8 @@ inline LevelConstants fixtureConstants() {
     k.className = "level7";
     k.itemCount = 32;
     k.panelCount = 8;
-    k.bg1array = {"",       "zoom4",  "zoom5",  "zoom8",  "zoom13", "zoom15",
-                  "zoom28", "zoom32", "zoom37", "zoom38", "zoom46", "zoom45"};
-    k.mainHotspots = 11;
+    k.bg1array = {"", "zoom4", "zoom5", "zoom8"};
+    k.mainHotspots = 3;
     k.completionScreen = "escapepage";
     k.exitDelayMs = 1500;
     k.callsIncFunc = true;
@@ -212,6 +211,17 @@ inline LevelConstants fixtureConstants() {
     return k;
 }
 
+// The fixture's flags: more than it uses, as it plays the engine's steps in many orders.
+inline EngineFlags fixtureFlags() {
+    return {.th = span(1, 32),
+            .use = span(1, 30),
+            .open = span(1, 30),
+            .fr = span(1, 13),
+            .cl = span(1, 11),
+            .g = span(1, 3),
+            .gg = span(1, 3)};
+}
+
 // The dial puzzle of zoom90: solution 2, 3, 1 while item 3's picture obj3 shows frame 2 (panel
 // 3's zs1 sets it); it sets open1, removes item 3 and moves the level to zoom8.
 inline DialPuzzle::Config dialsConfig() {
@@ -224,7 +234,7 @@ inline DialPuzzle::Config dialsConfig() {
 
 class TestLevel : public LevelBase {
   public:
-    TestLevel() : LevelBase(fixtureConstants()) {}
+    TestLevel() : LevelBase(fixtureConstants(), fixtureFlags()) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
     const std::vector<UseRule>& useRules() const override { return rules_; }
     void zsssfun90(Event&) { showScene("zoom90"); }
@@ -376,7 +386,7 @@ class EngineTest : public EngineLevelTest<TestLevel> {
         auto o = drv->find(path);
         return o ? Point{o->x(), o->y()} : Point{-1e9, -1e9};
     }
-    Point slotHome(int i) { return {level->xpos[i], level->ypos[i]}; }
+    Point slotHome(int i) { return {level->inventory().xpos[i], level->inventory().ypos[i]}; }
 
     SpyShell* fake = nullptr;
     TestLevel* level = nullptr;

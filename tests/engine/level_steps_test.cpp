@@ -1,7 +1,9 @@
 // The per-level extra steps of startGame and backfun (levels 3 and 4), on a bare level of the
 // engine shown over the title screen.
 #include "EngineFixture.h"
+#include "levels/level3/flags.h"
 #include "levels/level3/level3.h"
+#include "levels/level4/flags.h"
 #include "levels/level4/level4.h"
 
 using namespace efx;
@@ -10,7 +12,8 @@ namespace {
 
 class BareLevel : public LevelBase {
   public:
-    explicit BareLevel(LevelConstants k) : LevelBase(std::move(k)) {}
+    explicit BareLevel(const LevelConstants& k)
+        : LevelBase(k, k.number == 3 ? level3Flags() : level4Flags()) {}
     std::string itemClass(int n) const override { return "EFxItem" + std::to_string(n); }
 
   protected:

@@ -90,7 +90,7 @@ TEST_F(Level2Test, TheGateOpensTheRestOfTheHallAndItStaysOpen) {
     select(16);
     tap("hitstobj2");
     EXPECT_FALSE(L->use[2]);
-    EXPECT_FALSE(L->dummy);
+    EXPECT_FALSE(L->inventory().dummy);
 
     openGate();
     EXPECT_TRUE(L->use[2]);
@@ -335,7 +335,7 @@ TEST_F(Level2Test, ACandleLetGoOffTheCircleFliesBackInHalfASecond) {
     L->showScene("zoom3");
     select(13);
     EXPECT_FALSE(L->dragging());
-    EXPECT_EQ(L->num, 13);
+    EXPECT_EQ(L->inventory().num, 13);
 }
 
 TEST_F(Level2Test, ACandleOnTheCircleLetsTheGhostBeCalled) {
@@ -387,7 +387,7 @@ TEST_F(Level2Test, ATapOnTheCircleSetsTheSelectedCandleDownInEveryRoom) {
         toRoom(k);
         EXPECT_FALSE(shown(d + ".ring")) << "the ring shows with nothing selected";
         select(13);
-        EXPECT_EQ(L->dummy, L->item(13)) << "a tap on the candle ended its selection";
+        EXPECT_EQ(L->inventory().dummy, L->item(13)) << "a tap on the candle ended its selection";
         EXPECT_FALSE(shown("stop_mc"));
         EXPECT_NEAR(L->item(13)->x(), slotPos(1).x, 0.01);
         EXPECT_TRUE(shown(d + ".ring"));
@@ -395,7 +395,7 @@ TEST_F(Level2Test, ATapOnTheCircleSetsTheSelectedCandleDownInEveryRoom) {
         EXPECT_TRUE(L->open[20 + k]);
         EXPECT_FALSE(shown(d));
         EXPECT_EQ(frameOf("ghost" + std::to_string(k)), 3);
-        EXPECT_FALSE(L->dummy);
+        EXPECT_FALSE(L->inventory().dummy);
         tap("zs17");
         wait(700);
         if (k < 4) {
@@ -439,7 +439,7 @@ TEST_F(Level2Test, TheCandleComesHomeToItsSlotAsItIsNowWhenTheGhostIsCalled) {
     dragCandleTo(centre("d1"));
     ASSERT_TRUE(L->open[21]);
     tap("storagedevice.next_inv"); // the inventory stays usable while the candle waits
-    ASSERT_EQ(L->scount1, 1);
+    ASSERT_EQ(L->inventory().scount1, 1);
     tap("zs17");
     auto candle = L->item(13);
     EXPECT_NEAR(candle->x(), slotPos(2).x, 0.01);

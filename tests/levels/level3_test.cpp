@@ -184,7 +184,7 @@ TEST_F(Level3Test, TheClocksDoorSwingsByHandOnlyOnceTheBookIsTaken) {
     select(13);
     tap("hitstobj6");
     EXPECT_EQ(frameOf("place6"), 2);
-    EXPECT_FALSE(L->dummy);
+    EXPECT_FALSE(L->inventory().dummy);
     // The pendulum before the crystal ball showed where it goes does nothing either.
     give(19);
     select(19);

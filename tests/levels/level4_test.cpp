@@ -66,7 +66,7 @@ TEST_F(Level4Test, TheTrunksDrawersCountForTheCabinetWhateverItemsShareTheirNumb
         tap("thing24");
         EXPECT_TRUE(L->g[24]);
         EXPECT_EQ(L->th[24], c.bookFirst) << "a drawer is not the red book";
-        EXPECT_EQ(L->gcout, 1);
+        EXPECT_EQ(L->inventory().gcout, 1);
         EXPECT_NE(slotOf(8), 0) << "the first drawer puts the cabinet into the inventory";
         EXPECT_DOUBLE_EQ(L->itemPart(8, "obj1")->alpha(), 1);
         EXPECT_LT(L->itemPart(8, "obj2")->alpha(), 1);
@@ -75,11 +75,11 @@ TEST_F(Level4Test, TheTrunksDrawersCountForTheCabinetWhateverItemsShareTheirNumb
         tap("thing25");
         select(8);
         EXPECT_FALSE(L->panelvar1);
-        EXPECT_EQ(L->num, 8);
+        EXPECT_EQ(L->inventory().num, 8);
         int cabinetSlot = slotOf(8);
         tap("thing26");
         EXPECT_FALSE(L->th[26]);
-        EXPECT_TRUE(L->gvarr);
+        EXPECT_TRUE(L->inventory().gvarr);
         EXPECT_EQ(slotOf(8), cabinetSlot) << "a later drawer placed the cabinet again";
         select(8);
         EXPECT_TRUE(L->panelvar1) << "all three drawers: the cabinet opens";

@@ -20,15 +20,15 @@ template <class Level> class EngineLevelTest : public GameTest {
         auto it = L->item(n);
         ASSERT_TRUE(it);
         it->show();
-        L->addstorage(it, n);
-        L->move_inv();
+        L->inventory().addstorage(it, n);
+        L->inventory().move_inv();
     }
     void select(int n) { tap("storagedevice.stobj" + std::to_string(n)); }
     void use(int n, const std::string& target) {
         select(n);
         tap(target);
     }
-    int slotOf(int n) { return L->items[size_t(n)].refid; }
+    int slotOf(int n) { return L->inventory().items[size_t(n)].refid; }
 
     Level* L = nullptr;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// Level 5's flags: open12 ... open16 are the moon's phases.
+#include "engine/EngineFlags.h"
+
+namespace fd {
+
+inline EngineFlags level5Flags() {
+    return {.th = span(1, 18),
+            .use = span(1, 17),
+            .open = FlagNumbers{1, 3, 10} + span(12, 16) + FlagNumbers{20, 22, 24, 28, 29},
+            .fr = {1, 3, 4, 5}};
+}
+
+} // namespace fd
