@@ -24,12 +24,6 @@ Condition frameIs(const std::string& path, int frame) {
     return c;
 }
 
-Condition sceneIs(const std::string& label) {
-    Condition c = [label](const LevelBase& l) { return l.sceneLabel() == label; };
-    c.labels = {label};
-    return c;
-}
-
 Condition frameAtLeast(const std::string& path, int frame) {
     Condition c = [path, frame](const LevelBase& l) {
         auto clip = l.findClip(path);

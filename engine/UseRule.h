@@ -63,8 +63,6 @@ Condition flagIs(const std::string& flag);
 Condition flagNot(const std::string& flag);
 // The clip at `path` (from the level, e.g. "stobj21", "stobj6.obj6", "panel1.objj") shows `frame`.
 Condition frameIs(const std::string& path, int frame);
-// The level's scene on view has this label.
-Condition sceneIs(const std::string& label);
 // The clip at `path` shows `frame` or a later one.
 Condition frameAtLeast(const std::string& path, int frame);
 Condition allOf(std::vector<Condition> conds);
