@@ -74,7 +74,10 @@ TEST(DisplayTest, ADriverThatShowsNothingIsUsedWhenAskedForAndNoSoundIsOneLine) 
     TempDir tmp;
     const std::string log = tmp.file("log");
     // ALSA with a device that does not exist: its library would print its own lines for this.
-    std::string cmd = std::string("exec ") + kNoDisplay + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa" +
+    // Under the sanitizers, what the drawing libraries SDL loads and unloads keep at exit (unnamed
+    // by then) is not this test's subject.
+    std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec ") +
+                      kNoDisplay + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa" +
                       " AUDIODEV=fd-no-such-device " + quote(FD_BINARY) + " --windowed --store " +
                       quote(tmp.path) + " 2>" + quote(log) + " </dev/null";
     pid_t pid = fork();
