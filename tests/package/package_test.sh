@@ -37,6 +37,8 @@ grep -qx 'Exec=/usr/games/fivedoors' "$tmp/root/usr/share/applications/$id.deskt
 meta="$tmp/root/usr/share/metainfo/$id.metainfo.xml"
 grep -q "<id>$id</id>" "$meta" && grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" ||
     fail "metainfo names another id or desktop entry"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$tmp/root/usr/games/fivedoors" --version)" = "fivedoors $version" ] || fail "the program is not version $version"
 if objdump -h "$tmp/root/usr/games/fivedoors" | grep -q '\.debug_info'; then fail "the binary is not stripped"; fi
 
 # The manual page is the help: every option the installed program offers is in it.
