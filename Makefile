@@ -5,8 +5,10 @@ PREFIX ?= /usr/local
 
 .PHONY: run test build deps configure sanitize bench stress clean format install package web bench-web
 
+# Set-up for the goals asked for, and only what they need (scripts/install-deps --list GOAL).
+DEPS_GOALS := $(filter run build install package test sanitize web bench bench-web stress format,$(MAKECMDGOALS))
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(or $(DEPS_GOALS),run)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -14,7 +16,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Playing needs the game alone, not the tests, tools and package files.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target fivedoors
 	./$(BUILD)/fivedoors --windowed
 
 test: build web
@@ -56,7 +60,7 @@ bench: build
 bench-web: web
 	/usr/bin/python3 tests/web/web_bench.py $(WEB_BUILD)/site
 
-format:
+format: deps
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:

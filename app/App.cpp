@@ -137,6 +137,8 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 int runWindowed(const AppOptions& o, std::ostream& err) {
+    // Nothing is loaded, opened or recorded when there is nowhere to show it.
+    if (!openDisplay()) return 3;
     std::unique_ptr<Recorder> rec;
     if (!o.record.empty()) {
         rec = std::make_unique<Recorder>(0);

@@ -65,6 +65,9 @@ Scripts: one command a line; '#' starts a comment.
   where PATH                     print "PATH X Y", the point a tap on PATH would use
 Paths: the first name is searched depth first among what is on display, topmost first; each
 further .name is a child of the one before (optionsPanel.sound).
+
+Exit status: 0 when the game or the script ended well, 1 when an expectation or a check of the
+monkey failed, 2 on a usage, script or asset error, 3 when no window could be opened (no display).
 )";
 }
 

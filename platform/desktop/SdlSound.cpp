@@ -6,9 +6,39 @@
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <climits>
+#include <dlfcn.h>
 #include <filesystem>
 
 namespace fd {
+
+namespace {
+
+// While a device is probed, ALSA's own error lines (several for one missing device) stay off
+// stderr: SDL's error says the same in one, and it goes into our single line. SDL loads the
+// library itself, so it is looked up at run time and nothing is linked for it.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (set_) set_(&silent);
+    }
+    ~QuietAlsa() {
+        if (set_) set_(nullptr); // ALSA's default handler again
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void silent(const char*, int, const char*, int, const char*, ...) {}
+    void* lib_ = nullptr;
+    SetHandler set_ = nullptr;
+};
+
+} // namespace
 
 SdlSound::SdlSound(std::string assetDir) : assetDir_(std::move(assetDir)) {
     std::string why;
@@ -36,6 +66,7 @@ SdlSound::~SdlSound() {
 bool SdlSound::tryOpen(const char* forcedDriver, std::string& why) {
     // An override hint wins over SDL_AUDIODRIVER in the environment; it is only read at init.
     if (forcedDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
+    QuietAlsa quiet;
     bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (forcedDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!up) {

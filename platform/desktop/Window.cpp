@@ -259,21 +259,59 @@ int xError(Display* d, XErrorEvent* e) {
     return 0;
 }
 
+// Drivers that draw into memory and show nothing: SDL falls back on them without a display.
+bool showsNothing(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// libwayland cannot connect without a runtime folder (and says so on stderr).
+bool waylandReachable() {
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    return SDL_getenv("WAYLAND_SOCKET") || SDL_getenv("XDG_RUNTIME_DIR") || (display && display[0] == '/');
+}
+
 } // namespace
 
-int runWindow(Runtime& rt, const WindowOptions& opt) {
+bool openDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Touches arrive as touches and the mouse as the mouse, never both for one press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     XSetErrorHandler(xError);
-    Sdl sdl;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        logError(std::string("cannot open a window: no display is available (") + SDL_GetError() +
-                 "); use --headless to play without one");
-        return 3;
+    // Unless SDL_VIDEODRIVER names one, only drivers that show a window are tried: a game running
+    // unseen on the offscreen driver would never end.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool chosen = asked && *asked;
+    if (!chosen) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            std::string d = SDL_GetVideoDriver(i);
+            if (showsNothing(d) || (d == "wayland" && !waylandReachable())) continue;
+            drivers += (drivers.empty() ? "" : ",") + d;
+        }
+        if (drivers.empty()) {
+            logError(
+                "no display found (no video driver here shows a window); use --headless to play without one");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!up) {
+        logError(std::string("no display found (") + SDL_GetError() +
+                 "); use --headless to play without one");
+        return false;
+    }
+    logInfo(std::string("display on the '") + SDL_GetCurrentVideoDriver() + "' video driver");
+    return true;
+}
+
+int runWindow(Runtime& rt, const WindowOptions& opt) {
+    Sdl sdl;
+    if (!openDisplay()) return 3;
     sdl.video = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     int w = opt.width > 0 ? opt.width : 1280, h = opt.height > 0 ? opt.height : 768;

@@ -21,6 +21,10 @@ struct WindowOptions {
     int width = 1280, height = 768;
 };
 
+// Opens SDL's video on a display that shows a window; the offscreen and dummy drivers only when
+// SDL_VIDEODRIVER names them. Without one it logs a line saying so and returns false.
+bool openDisplay();
+
 // Runs the game in a real window on the monotonic clock until it quits (window closed, the back
 // key's default action, or the app asked to exit). Returns 0 then; without a display, or when the
 // window cannot be drawn into, it returns 3 with a clear message on the log.
