@@ -295,6 +295,7 @@ void Renderer::resize(int width, int height) {
     height_ = height;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     sizeChanged_ = true;
+    impl_->cache.setScreen(width_, height_);
 }
 
 bool Renderer::needsRedraw() const { return sizeChanged_ || drawnCounter_ != DisplayObject::changeCounter(); }
@@ -359,19 +360,14 @@ bool Renderer::savePng(const std::string& path) const {
 
 size_t Renderer::cachedPictures() const { return impl_->cache.pictures(); }
 size_t Renderer::cachedBytes() const { return impl_->cache.bytes(); }
+size_t Renderer::packedBytes() const { return impl_->cache.packedBytes(); }
 uint64_t Renderer::rasterisations() const { return impl_->cache.rasterisations(); }
 uint64_t Renderer::prefetched() const { return impl_->cache.prefetched(); }
 
 void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget) {
     RasterCache& cache = impl_->cache;
-    // Whatever the worker finished since the last frame is taken in first.
-    if (cache.working()) cache.adopt();
     const Matrix device{scaleX(), 0, 0, scaleY(), 0, 0};
-    // What one look-ahead asks for fits in the cache beside the screen, so that it never
-    // pushes out its own nearer pictures; of those, only new ones count against `budget`.
-    std::set<RasterCache::Key> asked;
-    size_t planned = 0, wanted = 0;
-    uint32_t rank = 0;
+    std::vector<RasterCache::Ask> asks;
     for (const PictureUse& u : uses) {
         if (u.piece.picture.empty() || u.piece.rect.empty()) continue;
         Matrix m = device * u.matrix;
@@ -380,16 +376,10 @@ void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& libr
         if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
         std::string path = cache.files().resolve(library, u.piece.picture);
         if (path.empty()) continue;
-        RasterCache::Key key = RasterCache::keyOf(path, pw, ph, u.piece.rect.w, u.piece.rect.h);
-        if (!asked.insert(key).second) continue;
-        size_t size = size_t(pw) * size_t(ph) * 4;
-        if (wanted + size > cache.budget() / 4 * 3) break;
-        wanted += size;
-        if (cache.want(key, ++rank)) continue;
-        if (planned + size > std::min(budget, cache.budget() / 2)) break;
-        planned += size;
-        cache.enqueue(key, u.piece.rect.w, u.piece.rect.h, rank);
+        asks.push_back({RasterCache::keyOf(path, pw, ph, u.piece.rect.w, u.piece.rect.h), u.piece.rect.w,
+                        u.piece.rect.h});
     }
+    cache.prefetch(asks, budget);
 }
 
 bool Renderer::prefetching() const { return impl_->cache.prefetching(); }

@@ -53,6 +53,8 @@ class Renderer {
     // Cache figures, for tests and benchmarks.
     size_t cachedPictures() const;
     size_t cachedBytes() const;
+    // Bytes of the rasters kept compressed.
+    size_t packedBytes() const;
     uint64_t rasterisations() const;
     void clearCache();
 
@@ -65,7 +67,8 @@ class Renderer {
         ArtPiece piece;
         Matrix matrix; // design coordinates of the piece's owner
     };
-    // It stops, nearest first, at `budget` bytes of new pictures (and half the cache's budget).
+    // It stops, nearest first, at `budget` bytes of new pictures (and where the cache's budgets
+    // end): the nearest are kept ready, the rest compressed.
     void prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget = SIZE_MAX);
     // Whether the worker has pictures still to draw or to hand over.
     bool prefetching() const;
@@ -73,7 +76,7 @@ class Renderer {
     void waitForPrefetch();
     // Pictures taken from the worker so far.
     uint64_t prefetched() const;
-    // Rasters beyond this many bytes are dropped, least recently drawn first.
+    // Ready rasters beyond this many bytes are compressed, least recently drawn first.
     void setCacheBudget(size_t bytes);
 
   private:
