@@ -152,6 +152,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.storeDir.empty() && fs::exists(o.storeDir, ec) && !fs::is_directory(o.storeDir, ec))
         return usage(err, "--store " + o.storeDir + ": not a folder");
 
+    if (!o.benchWalk.empty()) return runBenchWalk(gameOptions(o), o.benchWalk, out, err);
     if (o.bench) return runBench(gameOptions(o), o.benchJson, out, err);
     if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);

@@ -16,14 +16,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
+#include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,6 +158,141 @@ long peakRssKiB() {
     rusage ru{};
     if (getrusage(RUSAGE_SELF, &ru) == 0) return ru.ru_maxrss; // KiB on Linux
     return 0;
+}
+
+namespace {
+
+// The walkthroughs beside the assets: levelN.txt, or a level's several endings (levelN-win.txt).
+std::vector<std::pair<int, fs::path>> walkthroughScripts(const fs::path& walkDir) {
+    std::vector<std::pair<int, fs::path>> scripts;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(walkDir, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("level", 0) != 0 || e.path().extension() != ".txt" || name.size() < 10) continue;
+        int n = name[5] - '0';
+        if (n >= 1 && n <= MAX_LEVEL && (name[6] == '.' || name[6] == '-')) scripts.push_back({n, e.path()});
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+// Runs this program again with `args`, its output read back; the exit code, or -1 when it
+// could not be run.
+int runSelf(const std::vector<std::string>& args, std::string& output) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    int fds[2];
+    if (ec || pipe(fds) != 0) return -1;
+    std::vector<std::string> all{self.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        output.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Each walkthrough played as drawn in a fresh process of its own (`--bench-walk`), with its
+// resident peak as that process reports it: what one level costs from a cold start.
+json peakRssPerLevel(const fs::path& walkDir, const std::string& tempStore) {
+    json rows = json::array();
+    for (auto& [n, script] : walkthroughScripts(walkDir)) {
+        std::string store = tempStore + "/peak-" + script.stem().string();
+        fs::create_directories(store);
+        std::string output;
+        int code = runSelf({"--bench-walk", script.string(), "--store", store}, output);
+        json row = {{"level", n}, {"script", script.filename().string()}};
+        json child = json::parse(output, nullptr, false);
+        if (code == 0 && child.is_object() && child.contains("peak_rss_mib"))
+            row.update(child);
+        else
+            row["failed"] = code < 0 ? "cannot run " + script.filename().string()
+                                     : "exit " + std::to_string(code) + ": " + output.substr(0, 200);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void printPeakPerLevel(const json& doc, std::ostream& out) {
+    if (!doc.contains("peak_rss_mib_per_level")) return;
+    for (auto& w : doc["peak_rss_mib_per_level"])
+        out << "memory of walkthrough " << w["script"].get<std::string>() << " in a process of its own: "
+            << (w.contains("failed") ? "FAILED: " + w["failed"].get<std::string>()
+                                     : "peak " + fmt(w["peak_rss_mib"].get<double>()) + " MiB resident")
+            << "\n";
+}
+
+} // namespace
+
+int runBenchWalk(GameOptions options, const std::string& script, std::ostream& out, std::ostream& err) {
+    options.headless = true;
+    options.ads = "none"; // as the walkthrough tests play them
+    setLogQuiet(true);
+    try {
+        fs::path seedFile =
+            fs::path(script).parent_path() / (fs::path(script).stem().string().substr(0, 6) + ".store.json");
+        if (fs::exists(seedFile)) {
+            std::ifstream in(seedFile);
+            json seed = json::parse(in, nullptr, false);
+            auto st = openFileStore(options.storeDir, "Keydra");
+            if (!seed.is_object() || !st) {
+                err << "fivedoors: " << seedFile.string() << " holds no object of stored values\n";
+                return 2;
+            }
+            for (auto& [k, v] : seed.items())
+                st->set(k, v);
+            if (!st->flush()) {
+                err << "fivedoors: cannot write the store in " << options.storeDir << "\n";
+                return 2;
+            }
+        }
+        Game g(options);
+        g.start();
+        // Drawn at every frame and looking ahead after each, as the window does.
+        Renderer r;
+        Lookahead look;
+        auto& lib = g.runtime().library();
+        auto frame = [&](const ScriptCommand&) {
+            r.render(g.stage(), lib);
+            look.update(g, r);
+            r.waitForPrefetch();
+        };
+        std::ostringstream sink;
+        ScriptResult res = runScriptFile(g, script, sink, {frame, frame});
+        if (res.code) {
+            err << res.message << "\n";
+            return res.code;
+        }
+        out << json{{"peak_rss_mib", round2(peakRssKiB() / 1024.0)},
+                    {"rasters_ready_mib", round2(r.cachedBytes() / 1048576.0)},
+                    {"rasters_packed_mib", round2(r.packedBytes() / 1048576.0)}}
+                   .dump()
+            << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "fivedoors: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out, std::ostream& err) {
@@ -382,6 +520,7 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             walks.push_back(row);
         }
         doc["walkthroughs"] = walks;
+        doc["peak_rss_mib_per_level"] = peakRssPerLevel(walkDir, tempStore);
     } catch (const LibraryError& e) {
         err << "fivedoors: " << e.what() << "\n";
         return 2;
@@ -434,6 +573,7 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
             << " over 16 ms, " << w["played_rasterised"] << " pictures rasterised on a frame"
             << (w.contains("failed") ? " (FAILED: " + w["failed"].get<std::string>() + ")" : "") << "\n";
     out << "memory: peak " << fmt(doc["peak_rss_mib"].get<double>()) << " MiB resident\n";
+    printPeakPerLevel(doc, out);
     out << "size: stripped binary " << doc["size_bytes"]["binary_stripped"] << " bytes, assets "
         << doc["size_bytes"]["assets"] << " bytes\n";
     if (!jsonPath.empty()) {

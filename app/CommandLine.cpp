@@ -117,6 +117,8 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.shellClass);
         else if (opt == "--bench-json")
             ok = value(o.benchJson);
+        else if (opt == "--bench-walk")
+            ok = value(o.benchWalk);
         else if (opt == "--monkey-script")
             ok = value(o.monkeyScript);
         else if (opt == "--monkey" || opt == "--seed") {
@@ -145,6 +147,11 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     }
 
     bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (!o.benchWalk.empty()) {
+        if (headlessRun || !o.record.empty() || o.windowed || o.bench || o.monkey || o.storeDir.empty())
+            return fail("--bench-walk is the bench's own: it needs --store DIR and nothing else");
+        return r;
+    }
     if (!o.benchJson.empty() && !o.bench) return fail("--bench-json goes with --bench");
     if (o.monkey) {
         if (headlessRun || !o.record.empty() || o.windowed || o.bench)

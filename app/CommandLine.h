@@ -20,6 +20,7 @@ struct AppOptions {
     unsigned long long seed = 1;          // --seed N
     std::string monkeyScript;             // --monkey-script FILE
     std::string benchJson;                // --bench-json FILE
+    std::string benchWalk;                // --bench-walk FILE (the bench's own child runs)
 };
 
 struct ParsedArgs {

@@ -188,7 +188,8 @@ TEST(Bench, PrintsAndWritesTheFiguresOfEveryScreen) {
     // The fixture has no title screen; the figure says so rather than time a screen that never came.
     EXPECT_NE(out.str().find("title not reached"), std::string::npos) << out.str();
     auto doc = nlohmann::json::parse(testfiles::readText(tmp.file("bench.json")));
-    for (const char* key : {"scenes", "screens", "startup", "peak_rss_mib", "walkthroughs", "size_bytes"})
+    for (const char* key : {"scenes", "screens", "startup", "peak_rss_mib", "walkthroughs", "size_bytes",
+                            "peak_rss_mib_per_level"})
         EXPECT_TRUE(doc.contains(key)) << key;
     EXPECT_TRUE(doc["startup"]["title_ms"].is_null());
     EXPECT_GT(doc["size_bytes"]["assets"].get<double>(), 0);
@@ -235,6 +236,27 @@ TEST(Executable, ExitCodesAndOutputOfScriptedRuns) {
                      script("store.script", "expect store selectCnt 5\nexpect store loc1 \"Français\"\n")}),
                tmp);
     EXPECT_EQ(store.code, 0) << store.err;
+}
+
+TEST(Executable, TheBenchsOwnWalkReportsItsPeakOrItsFailure) {
+    // What the bench's fresh process per walkthrough runs: the script as drawn, then its peak.
+    TempDir tmp;
+    const std::string fx = scriptgame::fixtureDir();
+    auto walk = [&](const std::string& text) {
+        writeText(tmp.file("walk.script"), text);
+        return binary({"--bench-walk", tmp.file("walk.script"), "--assets", fx, "--shell", "ScriptShell",
+                       "--store", tmp.path},
+                      tmp);
+    };
+    auto ok = walk("tap play_btn\nwait 500\n");
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    auto doc = nlohmann::json::parse(ok.out, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << ok.out;
+    EXPECT_GT(doc.value("peak_rss_mib", 0.0), 1.0) << ok.out;
+    EXPECT_TRUE(doc.contains("rasters_ready_mib") && doc.contains("rasters_packed_mib")) << ok.out;
+    auto failed = walk("expect visible ghost_btn\n");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "") << "a failed walk reports no figure";
 }
 
 TEST(Executable, ScreenshotsHeadless) {
