@@ -6,6 +6,8 @@
 #include <cstring>
 #include <librsvg/rsvg.h>
 #include <lz4.h>
+#include <lz4hc.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -109,8 +111,10 @@ class RasterCache::Blob {
         // never resident.
         void* at = mmap(nullptr, bound, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at == MAP_FAILED) return false;
-        int got = LZ4_compress_default(reinterpret_cast<const char*>(raw), static_cast<char*>(at), int(n),
-                                       int(bound));
+        // The high-compression mode: a quarter smaller than the fast one on painted art, as
+        // quick to restore, and its cost falls on the worker.
+        int got = LZ4_compress_HC(reinterpret_cast<const char*>(raw), static_cast<char*>(at), int(n),
+                                  int(bound), PACK_LEVEL);
         if (got <= 0) {
             munmap(at, bound);
             return false;
@@ -142,6 +146,7 @@ class RasterCache::Blob {
 
   private:
     static constexpr size_t SMALL = 64 * 1024;
+    static constexpr int PACK_LEVEL = 6;
     int w_, h_, stride_;
     std::vector<char> small_;
     void* at_ = nullptr;
@@ -242,12 +247,23 @@ void RasterCache::workerLoop() {
         working_.erase(job.key);
         if (done.surface || done.blob) ready_.emplace_back(job.key, std::move(done));
         finished_.notify_all();
+        if (job.work == Work::Draw) {
+            // A parsed picture leaves megabytes of freed blocks in the allocator's pools:
+            // they go back to the system before the next one.
+            lk.unlock();
+            malloc_trim(0);
+            lk.lock();
+        }
     }
 }
 
 void RasterCache::start(Job job) {
     std::lock_guard<std::mutex> lk(mu_);
-    queue_.push_back(std::move(job));
+    // A raster waiting to be packed holds its full size: it goes before everything else.
+    if (job.work == Work::Pack)
+        queue_.push_front(std::move(job));
+    else
+        queue_.push_back(std::move(job));
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     wake_.notify_one();
 }
@@ -287,7 +303,8 @@ void RasterCache::adopt(const Key* need) {
         }
         ready_.clear();
     }
-    trim();
+    // Not while a frame draws: what it has yet to draw would go.
+    if (!need) trim(budget_, packedBudget_, true);
     // A raster on its way to be packed is wanted again: it stays as it is.
     for (Job& j : takenBack)
         if (j.work == Work::Pack) {
@@ -419,7 +436,8 @@ void RasterCache::prefetch(const std::vector<Ask>& asks, size_t budget) {
     // Far pictures stop where the packed tier would push out this request's own nearer ones.
     const double farLimit = double(packedBudget_) / 4 * 3;
     std::set<Key> asked;
-    size_t near = 0, planned = 0;
+    size_t near = 0, planned = 0, incomingReady = 0;
+    double incomingPacked = 0;
     double far = 0;
     uint32_t rank = 0;
     for (const Ask& a : asks) {
@@ -452,8 +470,10 @@ void RasterCache::prefetch(const std::vector<Ask>& asks, size_t budget) {
                         queued = queued || j.key == a.key;
                     queued = queued || working_.count(a.key);
                 }
-                if (!queued)
+                if (!queued) {
                     start(Job{Work::Unpack, a.key, 0, 0, serial_, rank, true, nullptr, it->second.blob});
+                    incomingReady += size;
+                }
             }
             continue;
         }
@@ -479,7 +499,13 @@ void RasterCache::prefetch(const std::vector<Ask>& asks, size_t budget) {
         if (planned + size > budget) break;
         planned += size;
         start(Job{Work::Draw, a.key, a.boxW, a.boxH, serial_, rank, isNear, nullptr, nullptr});
+        if (isNear) incomingReady += size;
+        incomingPacked += double(size) * packRatio_;
     }
+    // Room for what is on its way, made now: older pictures go before the worker's results
+    // arrive, so the tiers stay within their budgets while a still screen takes them in.
+    trim(budget_ > incomingReady ? budget_ - incomingReady : 0,
+         double(packedBudget_) > incomingPacked ? packedBudget_ - size_t(incomingPacked) : 0, false);
 }
 
 void RasterCache::evict() {
@@ -489,18 +515,21 @@ void RasterCache::evict() {
         if (s.png) cairo_surface_destroy(s.png);
     }
     sources_.clear();
-    trim();
+    trim(budget_, packedBudget_, true);
 }
 
-void RasterCache::trim() {
+void RasterCache::trim(size_t readyLimit, size_t packedLimit, bool evenAsked) {
     // Least recently drawn or asked for goes first; of one look-ahead, the farthest.
     auto before = [](uint64_t aUse, uint32_t aRank, uint64_t bUse, uint32_t bRank) {
         return aUse != bUse ? aUse < bUse : aRank > bRank;
     };
-    while (bytes_ > budget_) {
+    auto candidate = [&](uint64_t lastUse, uint32_t rank) {
+        return lastUse < serial_ || (evenAsked && rank);
+    };
+    while (bytes_ > readyLimit) {
         auto oldest = rasters_.end();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-            if ((it->second.lastUse < serial_ || it->second.rank) &&
+            if (candidate(it->second.lastUse, it->second.rank) &&
                 (oldest == rasters_.end() ||
                  before(it->second.lastUse, it->second.rank, oldest->second.lastUse, oldest->second.rank)))
                 oldest = it;
@@ -514,10 +543,10 @@ void RasterCache::trim() {
         else
             start(Job{Work::Pack, key, 0, 0, r.lastUse, r.rank, false, r.surface, nullptr});
     }
-    while (packedBytes_ > packedBudget_) {
+    while (packedBytes_ > packedLimit) {
         auto oldest = packed_.end();
         for (auto it = packed_.begin(); it != packed_.end(); ++it)
-            if ((it->second.lastUse < serial_ || it->second.rank) &&
+            if (candidate(it->second.lastUse, it->second.rank) &&
                 (oldest == packed_.end() ||
                  before(it->second.lastUse, it->second.rank, oldest->second.lastUse, oldest->second.rank)))
                 oldest = it;

@@ -37,9 +37,9 @@ class RasterCache {
     };
     // The budgets for a screen of w x h pixels.
     static Budgets budgetsFor(int w, int h);
-    static constexpr size_t READY_SCREENS = 4, PACKED_SCREENS = 6;
-    static constexpr size_t READY_FLOOR = size_t(12) << 20, READY_CAP = size_t(32) << 20;
-    static constexpr size_t PACKED_FLOOR = size_t(12) << 20, PACKED_CAP = size_t(40) << 20;
+    static constexpr size_t READY_SCREENS = 3, PACKED_SCREENS = 5;
+    static constexpr size_t READY_FLOOR = size_t(8) << 20, READY_CAP = size_t(24) << 20;
+    static constexpr size_t PACKED_FLOOR = size_t(8) << 20, PACKED_CAP = size_t(32) << 20;
 
     RasterCache();
     ~RasterCache();
@@ -141,8 +141,9 @@ class RasterCache {
     // queue otherwise (doing it here is sooner); then takes in what the worker finished.
     void adopt(const Key* need);
     void stopWorker();
-    // Keeps both tiers within their budgets; what this frame drew or asked for stays.
-    void trim();
+    // Keeps the tiers within these limits, least recently used first; what this frame drew
+    // stays, and so does what it asked for unless `evenAsked`.
+    void trim(size_t readyLimit, size_t packedLimit, bool evenAsked);
     static std::shared_ptr<const Blob> pack(cairo_surface_t* s);
     static cairo_surface_t* unpack(const Blob& b);
 
@@ -151,7 +152,7 @@ class RasterCache {
     std::map<Key, Raster> rasters_;         // file at a size -> pixels
     std::map<Key, Packed> packed_;          // file at a size -> packed pixels
     size_t bytes_ = 0, budget_ = 0, packedBytes_ = 0, packedBudget_ = 0;
-    double packRatio_ = 0.1;  // packed bytes per raster byte so far, for planning
+    double packRatio_ = 0.1; // packed bytes per raster byte so far, for planning
     uint64_t rasterisations_ = 0, serial_ = 0, prefetched_ = 0, unpacked_ = 0;
 
     std::mutex mu_;
