@@ -30,12 +30,14 @@ void unmapPages(void* p) {
     delete pages;
 }
 
+// Populated at once: a raster is written whole straight away, and one call costs less than a
+// fault per page.
 cairo_surface_t* newSurface(int w, int h) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     size_t size = size_t(stride) * size_t(h);
-    void* at = stride > 0 && size
-                   ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                   : MAP_FAILED;
+    void* at = stride > 0 && size ? mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                                  : MAP_FAILED;
     if (at == MAP_FAILED) return nullptr;
     cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(at),
                                                              CAIRO_FORMAT_ARGB32, w, h, stride);
