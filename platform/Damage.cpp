@@ -232,8 +232,10 @@ void DrawList::leaf(DrawItem item, const Rect& local, const IntRect& limit) {
 
 // --- comparing two frames
 
+uint64_t drawKey(const DrawItem& it) { return Digest().add(it.look).add(it.bounds).h; }
+
 std::vector<IntRect> listDifference(const DrawList& before, const DrawList& after) {
-    auto key = [](const DrawItem& it) { return Digest().add(it.look).add(it.bounds).h; };
+    auto key = drawKey;
     // The items at depth 0 of the last frame, by what they look like and where.
     std::unordered_map<uint64_t, std::vector<int>> old;
     const auto& a = before.items();

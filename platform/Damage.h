@@ -32,6 +32,9 @@ struct DrawItem {
     int depth = 0;
 };
 
+// What an item looks like and where: two items with the same key draw the same pixels.
+uint64_t drawKey(const DrawItem& item);
+
 // The items of a frame, following the drawing rules of DrawRules: invisible, fully transparent
 // and squashed nodes draw nothing; a glowed node, and a faded node that is not drawn in one
 // stroke, is a group drawn off screen and put back as a whole; other alphas go to the paint.
