@@ -49,6 +49,9 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // ---------------------------------------------------------------------------------------------
 
+// A second without a layer going stale.
+constexpr int CALM_FRAMES = 30;
+
 struct Renderer::Impl {
     RasterCache cache;
     TextCache<FittedText> texts;
@@ -63,6 +66,9 @@ struct Renderer::Impl {
     cairo_surface_t* layer = nullptr;
     std::vector<uint64_t> layerKeys, lastKeys;
     int layerFrames = 0;
+    // Frames since a layer last stopped matching: a screen that was calm for a while is taken
+    // whole, one that keeps changing only as far as it stayed the same.
+    int sinceStale = 1 << 20;
     bool layered = true;
     // The library the layer was drawn from: pictures are looked up in it.
     const Library* layerLibrary = nullptr;
@@ -83,24 +89,43 @@ struct Renderer::Impl {
         layerKeys.clear();
     }
 
-    // How many of the screen's bottom items the layer gives, making it anew when it no longer
-    // matches and `mayBuild` (a large part of the screen is drawn anyway).
+    // How many of the screen's bottom items the layer gives. When a large part of the screen is
+    // drawn anyway (`mayBuild`), a layer that no longer matches is made anew, and one that
+    // matches takes in the items above it that stayed the same since the last frame.
     size_t useLayer(const std::vector<DrawItem>& items, const std::vector<uint64_t>& keys,
                     const std::vector<int>& units, bool mayBuild, int w, int h, const Library& lib) {
+        auto endOf = [&](size_t k) { return k < units.size() ? units[k] : int(items.size()); };
         size_t valid = 0;
         while (valid < layerKeys.size() && valid < keys.size() && keys[valid] == layerKeys[valid])
             ++valid;
-        if (layer && !layerKeys.empty() && valid == layerKeys.size()) {
-            ++layerFrames;
-            return valid;
-        }
-        if (!layered || !mayBuild) return 0;
-        // What stayed the same since the last frame; on a new screen, optimistically all of it,
-        // unless the last layer did not outlive its first frame (the screen moves as a whole).
         size_t stable = 0;
         while (stable < lastKeys.size() && stable < keys.size() && keys[stable] == lastKeys[stable])
             ++stable;
-        size_t k = stable > 0 ? stable : (layerKeys.empty() || layerFrames > 0) ? keys.size() : 0;
+        if (sinceStale < (1 << 20)) ++sinceStale;
+        if (layer && !layerKeys.empty() && valid == layerKeys.size()) {
+            ++layerFrames;
+            if (mayBuild && sinceStale > CALM_FRAMES) stable = keys.size();
+            if (mayBuild && stable > valid) {
+                cairo_t* lc = cairo_create(layer);
+                drawRange(lc, 0, 0, items, endOf(valid), endOf(stable), IntRect{0, 0, w, h}, nullptr, lib);
+                bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
+                cairo_destroy(lc);
+                cairo_surface_flush(layer);
+                if (!ok) {
+                    dropLayer();
+                    return 0;
+                }
+                layerKeys.assign(keys.begin(), keys.begin() + long(stable));
+                valid = stable;
+            }
+            return valid;
+        }
+        int calm = sinceStale;
+        if (!layerKeys.empty()) sinceStale = 0;
+        if (!layered || !mayBuild) return 0;
+        // A new screen, or one that was calm, is taken whole as if nothing on it moved; one that
+        // keeps changing only as far as it stayed the same since the last frame.
+        size_t k = stable == 0 || calm > CALM_FRAMES ? keys.size() : stable;
         layerFrames = 0;
         layerKeys.clear();
         if (k == 0) return 0;
@@ -116,8 +141,7 @@ struct Renderer::Impl {
         cairo_t* lc = cairo_create(layer);
         cairo_set_source_rgb(lc, 0, 0, 0);
         cairo_paint(lc);
-        int end = k < units.size() ? units[k] : int(items.size());
-        drawRange(lc, 0, 0, items, 0, end, IntRect{0, 0, w, h}, nullptr, lib);
+        drawRange(lc, 0, 0, items, 0, endOf(k), IntRect{0, 0, w, h}, nullptr, lib);
         bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(lc);
         cairo_surface_flush(layer);
