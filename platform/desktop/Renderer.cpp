@@ -49,7 +49,7 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // ---------------------------------------------------------------------------------------------
 
-// A second without a layer going stale.
+// A second without a layer going stale: what lies above it is taken in too.
 constexpr int CALM_FRAMES = 30;
 
 struct Renderer::Impl {
@@ -120,12 +120,12 @@ struct Renderer::Impl {
             }
             return valid;
         }
-        int calm = sinceStale;
-        if (!layerKeys.empty()) sinceStale = 0;
+        // A new screen (most of it changed) is taken whole, as if nothing on it moved; on a screen
+        // where something moves, only as far as it stayed the same since the last frame.
+        bool fresh = stable * 2 < keys.size();
+        if (!layerKeys.empty() && !fresh) sinceStale = 0;
         if (!layered || !mayBuild) return 0;
-        // A new screen, or one that was calm, is taken whole as if nothing on it moved; one that
-        // keeps changing only as far as it stayed the same since the last frame.
-        size_t k = stable == 0 || calm > CALM_FRAMES ? keys.size() : stable;
+        size_t k = fresh ? keys.size() : stable;
         layerFrames = 0;
         layerKeys.clear();
         if (k == 0) return 0;
