@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -99,7 +100,16 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
-int runWindowed(const AppOptions& o, std::ostream& err) {
+int runWindowed(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    std::string demo;
+    if (!o.demo.empty()) {
+        std::string why;
+        std::vector<ScriptCommand> cmds;
+        if (!readScriptFile(o.demo, demo, why) || !parseScript(demo, o.demo, cmds, why)) {
+            err << (why.rfind(o.demo, 0) == 0 ? "" : "fivedoors: ") << why << "\n";
+            return 2;
+        }
+    }
     std::unique_ptr<Recorder> rec;
     if (!o.record.empty()) {
         rec = std::make_unique<Recorder>(0);
@@ -120,6 +130,14 @@ int runWindowed(const AppOptions& o, std::ostream& err) {
         if (rec)
             w.onInput = [&rec](const std::string& kind, double x, double y, int key, double atMs) {
                 rec->input(kind, x, y, key, atMs);
+            };
+        if (!o.demo.empty())
+            w.play = [&](const std::function<bool(double)>& runFor) {
+                ScriptHooks hooks;
+                hooks.wait = runFor;
+                ScriptResult r = runScript(game, demo, o.demo, out, hooks);
+                if (r.code) err << r.message << "\n";
+                return r.code;
             };
         int code = runWindow(game.runtime(), w);
         if (rec) rec->finish(game.scheduler().now());
@@ -156,7 +174,7 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (o.bench) return runBench(gameOptions(o), o.benchJson, out, err);
     if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);
-    return runWindowed(o, err);
+    return runWindowed(o, out, err);
 }
 
 } // namespace fd

@@ -11,6 +11,7 @@ struct AppOptions {
     bool headless = false, windowed = false;
     std::string script;     // --script FILE
     std::string record;     // --record FILE
+    std::string demo;       // --demo FILE
     std::string screenshot; // --screenshot FILE
     std::string storeDir;   // --store DIR
     std::string assetDir;   // --assets DIR

@@ -83,6 +83,11 @@ TEST(CommandLine, UnusableCommandLinesExitWithCode2AndSayWhy) {
         {{"--record", "r.script", "--headless", "--screenshot", "a.png"},
          "fivedoors: --record records play in the window"},
         {{"--bench", "--script", "a.script"}, "fivedoors: --bench runs on its own"},
+        {{"--demo"}, "fivedoors: --demo needs a value\n"},
+        {{"--demo", "d.script", "--headless"}, "fivedoors: --demo plays in the window"},
+        {{"--demo", "d.script", "--script", "a.script"}, "fivedoors: --demo plays in the window"},
+        // Read and checked before a window opens.
+        {{"--demo", "/nonexistent.script"}, "fivedoors: cannot read script /nonexistent.script: "},
         {{"--assets", "/nonexistent-assets", "--screenshot", "a.png"},
          "fivedoors: --assets /nonexistent-assets: no such folder\n"},
         {{"--store", "/dev/null", "--screenshot", "a.png"}, "fivedoors: --store /dev/null: not a folder\n"},
@@ -106,9 +111,9 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(o.err, "");
     }
     // Every option the parser takes is in the help.
-    for (const char* opt :
-         {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE", "--store DIR",
-          "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--help", "--version"})
+    for (const char* opt : {"--windowed", "--record FILE", "--demo FILE", "--headless", "--script FILE",
+                            "--screenshot FILE", "--store DIR", "--ads none|house", "--assets DIR",
+                            "--shell CLASS", "--bench", "--help", "--version"})
         EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
     auto v = app({"--version"});
     EXPECT_EQ(v.code, 0);
