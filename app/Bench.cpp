@@ -507,8 +507,9 @@ void printFigures(const json& doc, std::ostream& out) {
 int runSelf(const std::vector<std::string>& args, std::string& output) {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    // Only the game itself knows --bench-walk (a test program would run its tests instead).
     int fds[2];
-    if (ec || pipe(fds) != 0) return -1;
+    if (ec || self.filename() != "fivedoors" || pipe(fds) != 0) return -1;
     std::vector<std::string> all{self.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
