@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -136,7 +137,16 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
     return 1;
 }
 
-int runWindowed(const AppOptions& o, std::ostream& err) {
+int runWindowed(const AppOptions& o, std::ostream& out, std::ostream& err) {
+    std::string demo;
+    if (!o.demo.empty()) {
+        std::string why;
+        std::vector<ScriptCommand> cmds;
+        if (!readScriptFile(o.demo, demo, why) || !parseScript(demo, o.demo, cmds, why)) {
+            err << (why.rfind(o.demo, 0) == 0 ? "" : "fivedoors: ") << why << "\n";
+            return 2;
+        }
+    }
     // Nothing is loaded, opened or recorded when there is nowhere to show it.
     if (!openDisplay()) return 3;
     std::unique_ptr<Recorder> rec;
@@ -159,6 +169,14 @@ int runWindowed(const AppOptions& o, std::ostream& err) {
         if (rec)
             w.onInput = [&rec](const std::string& kind, double x, double y, int key, double atMs) {
                 rec->input(kind, x, y, key, atMs);
+            };
+        if (!o.demo.empty())
+            w.play = [&](const std::function<bool(double)>& runFor) {
+                ScriptHooks hooks;
+                hooks.wait = runFor;
+                ScriptResult r = runScript(game, demo, o.demo, out, hooks);
+                if (r.code) err << r.message << "\n";
+                return r.code;
             };
         int code = runWindow(game.runtime(), w);
         if (rec) rec->finish(game.scheduler().now());
@@ -191,10 +209,11 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!o.storeDir.empty() && fs::exists(o.storeDir, ec) && !fs::is_directory(o.storeDir, ec))
         return usage(err, "--store " + o.storeDir + ": not a folder");
 
+    if (!o.benchWalk.empty()) return runBenchWalk(gameOptions(o), o.benchWalk, out, err);
     if (o.bench) return runBench(gameOptions(o), o.benchJson, out, err);
     if (o.monkey) return runMonkeyMode(o, out, err);
     if (o.headless) return runHeadless(o, out, err);
-    return runWindowed(o, err);
+    return runWindowed(o, out, err);
 }
 
 } // namespace fd

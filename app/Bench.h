@@ -14,6 +14,11 @@ namespace fd {
 // Returns the exit code: 0, or 2 on an asset error (printed to `err`).
 int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out, std::ostream& err);
 
+// One walkthrough played as the window plays it (drawn at every frame, looking ahead), on a
+// store in options.storeDir seeded from its levelN.store.json when there is one; prints its
+// resident peak and the cache's figures as JSON (the bench runs each in a process of its own).
+int runBenchWalk(GameOptions options, const std::string& script, std::ostream& out, std::ostream& err);
+
 // Peak resident memory of this process in KiB, 0 when the system does not say.
 long peakRssKiB();
 

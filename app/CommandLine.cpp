@@ -17,6 +17,8 @@ Options:
   --windowed           play in a 1280x768 window instead of full screen
   --record FILE        while playing in the window, write every tap, drag, back key and the
                        waits between them to FILE as a script
+  --demo FILE          play the script FILE in the window on the real clock (a wait lasts
+                       as long as it says); exit codes as with --script
   --headless           run without a window, on a virtual clock (with --script or --screenshot)
   --script FILE        headless: play the script FILE from a fresh start; exit 0 when every
                        expectation held, 1 when one failed, 2 on a script or asset error
@@ -116,6 +118,8 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.script);
         else if (opt == "--record")
             ok = value(o.record);
+        else if (opt == "--demo")
+            ok = value(o.demo);
         else if (opt == "--screenshot")
             ok = value(o.screenshot);
         else if (opt == "--store")
@@ -126,6 +130,8 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             ok = value(o.shellClass);
         else if (opt == "--bench-json")
             ok = value(o.benchJson);
+        else if (opt == "--bench-walk")
+            ok = value(o.benchWalk);
         else if (opt == "--monkey-script")
             ok = value(o.monkeyScript);
         else if (opt == "--monkey-store")
@@ -158,7 +164,16 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     }
 
     bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (!o.benchWalk.empty()) {
+        if (headlessRun || !o.record.empty() || !o.demo.empty() || o.windowed || o.bench || o.monkey ||
+            o.storeDir.empty())
+            return fail("--bench-walk is the bench's own: it needs --store DIR and nothing else");
+        return r;
+    }
     if (!o.benchJson.empty() && !o.bench) return fail("--bench-json goes with --bench");
+    if (!o.demo.empty() && (headlessRun || o.headless || !o.record.empty() || o.bench || o.monkey))
+        return fail("--demo plays in the window; it cannot be combined with --headless, --script, "
+                    "--screenshot, --record, --bench or --monkey");
     if (o.monkey) {
         if (headlessRun || !o.record.empty() || o.windowed || o.bench)
             return fail(

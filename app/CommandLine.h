@@ -11,6 +11,7 @@ struct AppOptions {
     bool headless = false, windowed = false;
     std::string script;     // --script FILE
     std::string record;     // --record FILE
+    std::string demo;       // --demo FILE
     std::string screenshot; // --screenshot FILE
     std::string storeDir;   // --store DIR
     std::string assetDir;   // --assets DIR
@@ -22,6 +23,7 @@ struct AppOptions {
     std::string monkeyStore;              // --monkey-store FILE
     std::string monkeyPrefix;             // --monkey-prefix FILE
     std::string benchJson;                // --bench-json FILE
+    std::string benchWalk;                // --bench-walk FILE (the bench's own child runs)
 };
 
 struct ParsedArgs {

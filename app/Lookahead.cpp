@@ -109,7 +109,7 @@ void Lookahead::update(Game& game, Renderer& renderer) {
     if (shown == shown_) return;
     shown_ = shown;
     auto uses = picturesAhead(game);
-    renderer.prefetch(uses, game.runtime().library(), BUDGET_BYTES);
+    renderer.prefetch(uses, game.runtime().library(), budgetBytes(renderer.width(), renderer.height()));
 }
 
 } // namespace fd

@@ -21,9 +21,12 @@ class Lookahead {
     void update(Game& game, Renderer& renderer);
     // The pictures ahead of what is on display now.
     static std::vector<Renderer::PictureUse> picturesAhead(Game& game);
-    // Pictures asked for at one time stop at this many bytes; the cache drops what was drawn
-    // longest ago beyond its own budget.
-    static constexpr size_t BUDGET_BYTES = size_t(120) * 1024 * 1024;
+    // New pictures asked for at one time stop at this many screens' worth of pixels (the
+    // worker's work per scene change); the cache keeps its own budgets beyond that.
+    static constexpr size_t BUDGET_SCREENS = 32;
+    static size_t budgetBytes(int width, int height) {
+        return BUDGET_SCREENS * size_t(width) * size_t(height) * 4;
+    }
 
   private:
     std::string shown_;

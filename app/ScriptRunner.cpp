@@ -164,6 +164,10 @@ class Runner {
             return {};
         }
         if (v == "wait") {
+            if (hooks_.wait) {
+                if (!hooks_.wait(c.number)) return "the window was closed";
+                return {};
+            }
             if (!hooks_.afterFrame) {
                 drv_.wait(c.number);
                 return {};

@@ -42,6 +42,9 @@ bool splitScriptLine(const std::string& line, std::vector<std::string>& words, s
 struct ScriptHooks {
     std::function<void(const ScriptCommand&)> afterCommand;
     std::function<void(const ScriptCommand&)> afterFrame;
+    // When given, a wait is this instead of advancing the virtual clock (the window plays the
+    // time for real); false ends the run, as a quit game does.
+    std::function<bool(double ms)> wait;
 };
 
 // Plays the script on a started game; `out` receives what `where` prints.

@@ -1,4 +1,5 @@
 #include "platform/desktop/Renderer.h"
+#include "platform/Damage.h"
 #include "platform/DrawRules.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -48,16 +49,105 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // ---------------------------------------------------------------------------------------------
 
+// A second without a layer going stale: what lies above it is taken in too.
+constexpr int CALM_FRAMES = 30;
+
 struct Renderer::Impl {
     RasterCache cache;
     TextCache<FittedText> texts;
     uint64_t serial = 0;
     double baseX = 1, baseY = 1;
     bool cairoErrorReported = false;
+    Damage damage;
+    std::vector<IntRect> drawn; // what the last frame drew
+    // The ready layer: the bottom items of the screen composited once, so that a frame draws
+    // only what lies above them. `layerKeys` are the items it holds; `layerFrames` how many
+    // frames it served since it was made.
+    cairo_surface_t* layer = nullptr;
+    std::vector<uint64_t> layerKeys, lastKeys;
+    int layerFrames = 0;
+    // Frames since a layer last stopped matching: a screen that was calm for a while is taken
+    // whole, one that keeps changing only as far as it stayed the same.
+    int sinceStale = 1 << 20;
+    bool layered = true;
+    // The library the layer was drawn from: pictures are looked up in it.
+    const Library* layerLibrary = nullptr;
+    std::string layerArt;
+
+    ~Impl() { dropLayer(); }
 
     void clear() {
         cache.clear();
         texts.clear();
+        dropLayer();
+        damage.invalidate();
+    }
+
+    void dropLayer() {
+        if (layer) cairo_surface_destroy(layer);
+        layer = nullptr;
+        layerKeys.clear();
+    }
+
+    // How many of the screen's bottom items the layer gives. When a large part of the screen is
+    // drawn anyway (`mayBuild`), a layer that no longer matches is made anew, and one that
+    // matches takes in the items above it that stayed the same since the last frame.
+    size_t useLayer(const std::vector<DrawItem>& items, const std::vector<uint64_t>& keys,
+                    const std::vector<int>& units, bool mayBuild, int w, int h, const Library& lib) {
+        auto endOf = [&](size_t k) { return k < units.size() ? units[k] : int(items.size()); };
+        size_t valid = 0;
+        while (valid < layerKeys.size() && valid < keys.size() && keys[valid] == layerKeys[valid])
+            ++valid;
+        size_t stable = 0;
+        while (stable < lastKeys.size() && stable < keys.size() && keys[stable] == lastKeys[stable])
+            ++stable;
+        if (sinceStale < (1 << 20)) ++sinceStale;
+        if (layer && !layerKeys.empty() && valid == layerKeys.size()) {
+            ++layerFrames;
+            if (mayBuild && sinceStale > CALM_FRAMES) stable = keys.size();
+            if (mayBuild && stable > valid) {
+                cairo_t* lc = cairo_create(layer);
+                drawRange(lc, 0, 0, items, endOf(valid), endOf(stable), IntRect{0, 0, w, h}, nullptr, lib);
+                bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
+                cairo_destroy(lc);
+                cairo_surface_flush(layer);
+                if (!ok) {
+                    dropLayer();
+                    return 0;
+                }
+                layerKeys.assign(keys.begin(), keys.begin() + long(stable));
+                valid = stable;
+            }
+            return valid;
+        }
+        // A new screen (most of it changed) is taken whole, as if nothing on it moved; on a screen
+        // where something moves, only as far as it stayed the same since the last frame.
+        bool fresh = stable * 2 < keys.size();
+        if (!layerKeys.empty() && !fresh) sinceStale = 0;
+        if (!layered || !mayBuild) return 0;
+        size_t k = fresh ? keys.size() : stable;
+        layerFrames = 0;
+        layerKeys.clear();
+        if (k == 0) return 0;
+        if (!layer || cairo_image_surface_get_width(layer) != w ||
+            cairo_image_surface_get_height(layer) != h) {
+            if (layer) cairo_surface_destroy(layer);
+            layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+                dropLayer();
+                return 0;
+            }
+        }
+        cairo_t* lc = cairo_create(layer);
+        cairo_set_source_rgb(lc, 0, 0, 0);
+        cairo_paint(lc);
+        drawRange(lc, 0, 0, items, 0, endOf(k), IntRect{0, 0, w, h}, nullptr, lib);
+        bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(lc);
+        cairo_surface_flush(layer);
+        if (!ok) return 0;
+        layerKeys.assign(keys.begin(), keys.begin() + long(k));
+        return k;
     }
 
     const FittedText& text(const void* node, TextBox box) {
@@ -66,56 +156,75 @@ struct Renderer::Impl {
 
     // --- drawing
 
-    void drawNode(cairo_t* cr, const DisplayObject& node, const Library& lib) {
-        if (!node.visible() || node.alpha() <= 0) return;
-        Matrix local = node.localMatrix();
-        if (!finiteMatrix(local) || !local.invertible()) return; // a squashed object shows nothing
-        cairo_save(cr);
-        cairo_matrix_t m = toCairo(local);
-        cairo_transform(cr, &m);
-        double alpha = node.alpha();
-        if (node.glow()) {
-            drawGlowed(cr, node, lib, alpha, *node.glow());
-        } else if (alpha < 1 && !drawnInOneStroke(node)) {
-            // Faded as a whole, so a fading panel does not show its own layers through each other.
-            IntRect area = outward(node.boundsUnder(ctmOf(cr)), 1, deviceLimit(cr));
-            if (!area.empty()) {
-                cairo_save(cr);
-                cairo_identity_matrix(cr);
-                cairo_rectangle(cr, area.x, area.y, area.w, area.h);
-                cairo_clip(cr);
-                cairo_restore(cr);
-                cairo_push_group(cr);
-                drawContent(cr, node, lib, 1);
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, alpha);
+    // Draws items[from, to) into `cr`, whose surface starts at device pixel (ox, oy). Items
+    // outside `limit` (device pixels the drawing may reach), or outside every one of `rects`
+    // when given, are skipped.
+    void drawRange(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int from, int to,
+                   const IntRect& limit, const std::vector<IntRect>* rects, const Library& lib) {
+        for (int i = from; i < to; i = items[size_t(i)].next) {
+            const DrawItem& it = items[size_t(i)];
+            if (!reaches(it.bounds, limit, rects)) continue;
+            switch (it.kind) {
+            case DrawItem::Kind::GroupBegin:
+                if (it.node->glow())
+                    drawGlowed(cr, ox, oy, items, i, limit, lib);
+                else
+                    drawFaded(cr, ox, oy, items, i, limit, lib);
+                break;
+            case DrawItem::Kind::GroupEnd:
+                break;
+            default:
+                setMatrix(cr, it.matrix, ox, oy);
+                drawOwn(cr, it, lib);
+                break;
             }
-        } else {
-            drawContent(cr, node, lib, alpha);
         }
+    }
+
+    static bool reaches(const IntRect& b, const IntRect& limit, const std::vector<IntRect>* rects) {
+        if (intersection(b, limit).empty()) return false;
+        if (!rects) return true;
+        for (auto& r : *rects)
+            if (!intersection(b, r).empty()) return true;
+        return false;
+    }
+
+    static void setMatrix(cairo_t* cr, const Matrix& m, int ox, int oy) {
+        Matrix shifted = m;
+        shifted.tx -= ox;
+        shifted.ty -= oy;
+        cairo_matrix_t c = toCairo(shifted);
+        cairo_set_matrix(cr, &c);
+    }
+
+    // Faded as a whole, so a fading panel does not show its own layers through each other.
+    void drawFaded(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int at,
+                   const IntRect& limit, const Library& lib) {
+        const DrawItem& g = items[size_t(at)];
+        IntRect area = intersection(g.area, limit);
+        if (area.empty()) return;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, area.x - ox, area.y - oy, area.w, area.h);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        drawRange(cr, ox, oy, items, at + 1, g.next - 1, area, nullptr, lib);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, g.alpha);
         cairo_restore(cr);
     }
 
-    void drawContent(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
-        drawOwn(cr, node, lib, alpha);
-        // A handler run during drawing cannot change the list, but hold the children anyway.
-        for (auto& c : node.children())
-            drawNode(cr, *c, lib);
-    }
-
-    void drawOwn(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
-        if (auto* tf = dynamic_cast<const TextField*>(&node)) {
-            const FittedText& f = text(&node, textBoxOf(*tf));
-            drawFitted(cr, f, tf->format().color, alpha, tf->width, tf->height);
-            return;
+    void drawOwn(cairo_t* cr, const DrawItem& it, const Library& lib) {
+        const DisplayObject& node = *it.node;
+        if (it.kind == DrawItem::Kind::Text) {
+            auto& tf = static_cast<const TextField&>(node);
+            const FittedText& f = text(&node, textBoxOf(tf));
+            drawFitted(cr, f, tf.format().color, it.alpha, tf.width, tf.height);
+        } else if (it.kind == DrawItem::Kind::CheckBox) {
+            drawCheckBox(cr, static_cast<const CheckBox&>(node), it.alpha);
+        } else if (auto* art = node.art(); art && it.piece >= 0 && size_t(it.piece) < art->size()) {
+            drawPiece(cr, (*art)[size_t(it.piece)], lib, it.alpha);
         }
-        if (auto* cb = dynamic_cast<const CheckBox*>(&node)) {
-            drawCheckBox(cr, *cb, alpha);
-            return;
-        }
-        if (auto* art = node.art())
-            for (auto& piece : *art)
-                drawPiece(cr, piece, lib, alpha);
     }
 
     void drawFitted(cairo_t* cr, const FittedText& f, uint32_t colour, double alpha, double boxW,
@@ -238,15 +347,15 @@ struct Renderer::Impl {
         cairo_restore(cr);
     }
 
-    // The node drawn off screen, its glow made from its coverage, and both put back.
-    void drawGlowed(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha,
-                    const GlowFilter& g) {
-        Matrix m = ctmOf(cr);
+    // The group drawn off screen, its glow made from its coverage, and both put back.
+    void drawGlowed(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int at,
+                    const IntRect& limit, const Library& lib) {
+        const DrawItem& it = items[size_t(at)];
+        const GlowFilter& g = *it.node->glow();
         GlowSpread sp = glowSpread(g, baseX, baseY);
         int margin = sp.margin;
-        IntRect lim = deviceLimit(cr);
-        lim = {lim.x - margin, lim.y - margin, lim.w + 2 * margin, lim.h + 2 * margin};
-        IntRect area = outward(node.boundsUnder(m), margin, lim);
+        IntRect reach = {limit.x - margin, limit.y - margin, limit.w + 2 * margin, limit.h + 2 * margin};
+        IntRect area = intersection(it.area, reach);
         if (area.empty()) return;
         cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
         if (cairo_surface_status(off) != CAIRO_STATUS_SUCCESS) {
@@ -254,12 +363,7 @@ struct Renderer::Impl {
             return;
         }
         cairo_t* c2 = cairo_create(off);
-        Matrix shifted = m;
-        shifted.tx -= area.x;
-        shifted.ty -= area.y;
-        cairo_matrix_t cm = toCairo(shifted);
-        cairo_set_matrix(c2, &cm);
-        drawContent(c2, node, lib, 1);
+        drawRange(c2, area.x, area.y, items, at + 1, it.next - 1, area, nullptr, lib);
         cairo_destroy(c2);
         cairo_surface_flush(off);
 
@@ -268,11 +372,11 @@ struct Renderer::Impl {
         cairo_surface_mark_dirty(off);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, off, area.x, area.y);
-        if (alpha >= 1)
+        cairo_set_source_surface(cr, off, area.x - ox, area.y - oy);
+        if (it.alpha >= 1)
             cairo_paint(cr);
         else
-            cairo_paint_with_alpha(cr, alpha);
+            cairo_paint_with_alpha(cr, it.alpha);
         cairo_restore(cr);
         cairo_surface_destroy(off);
     }
@@ -295,35 +399,93 @@ void Renderer::resize(int width, int height) {
     height_ = height;
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     sizeChanged_ = true;
+    impl_->cache.setScreen(width_, height_);
 }
 
 bool Renderer::needsRedraw() const { return sizeChanged_ || drawnCounter_ != DisplayObject::changeCounter(); }
 
 bool Renderer::render(Stage& stage, const Library& library) {
-    if (!needsRedraw()) return false;
-    draw(stage, library);
-    return true;
+    if (!needsRedraw()) {
+        impl_->drawn.clear();
+        return false;
+    }
+    if (sizeChanged_) impl_->damage.invalidate();
+    drawnCounter_ = DisplayObject::changeCounter();
+    sizeChanged_ = false;
+    std::vector<IntRect> rects = impl_->damage.update(stage, width_, height_);
+    paint(library, rects);
+    return !rects.empty();
 }
 
 void Renderer::draw(Stage& stage, const Library& library) {
+    if (sizeChanged_) impl_->damage.invalidate();
     drawnCounter_ = DisplayObject::changeCounter();
     sizeChanged_ = false;
+    impl_->damage.update(stage, width_, height_);
+    paint(library, {IntRect{0, 0, width_, height_}});
+}
+
+const std::vector<IntRect>& Renderer::damaged() const { return impl_->drawn; }
+double Renderer::damagedShare() const {
+    long long sum = 0;
+    for (auto& r : impl_->drawn)
+        sum += areaOf(r);
+    return std::min(1.0, double(sum) / (double(width_) * double(height_)));
+}
+void Renderer::setReadyLayer(bool on) {
+    impl_->layered = on;
+    if (!on) impl_->dropLayer();
+}
+
+void Renderer::paint(const Library& library, const std::vector<IntRect>& rects) {
     Impl& im = *impl_;
+    im.drawn = rects;
+    if (rects.empty()) return;
+    if (im.layerLibrary != &library || im.layerArt != library.artDirectory()) {
+        im.dropLayer();
+        im.layerLibrary = &library;
+        im.layerArt = library.artDirectory();
+    }
     ++im.serial;
     im.cache.beginFrame();
     im.baseX = scaleX();
     im.baseY = scaleY();
+    const std::vector<DrawItem>& items = im.damage.list().items();
+    std::vector<int> units;
+    std::vector<uint64_t> keys;
+    for (int i = 0; i < int(items.size()); i = items[size_t(i)].next) {
+        units.push_back(i);
+        keys.push_back(drawKey(items[size_t(i)]));
+    }
+    IntRect all;
+    long long area = 0;
+    for (auto& r : rects)
+        all = unionOf(all, r), area += areaOf(r);
+    // A layer is worth making when much of the screen is drawn anyway.
+    bool large = area * 4 >= (long long)width_ * height_;
+    size_t below = im.useLayer(items, keys, units, large, width_, height_, library);
     cairo_t* cr = cairo_create(surface_);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_scale(cr, scaleX(), scaleY());
-    im.drawNode(cr, stage, library);
+    for (auto& r : rects)
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    if (below > 0) {
+        cairo_set_source_surface(cr, im.layer, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
+    int from = below < units.size() ? units[below] : int(items.size());
+    im.drawRange(cr, 0, 0, items, from, int(items.size()), all, &rects, library);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS && !im.cairoErrorReported) {
         im.cairoErrorReported = true;
         logError(std::string("drawing the screen failed: ") + cairo_status_to_string(cairo_status(cr)));
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    im.lastKeys = std::move(keys);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         // A surface in an error state draws nothing ever again: start the next frame on a new one.
         logError(std::string("the drawing surface failed: ") +
@@ -332,6 +494,12 @@ void Renderer::draw(Stage& stage, const Library& library) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         sizeChanged_ = true;
     }
+    // Texts on screen stay laid out, drawn in this frame or not.
+    for (auto& it : items)
+        if (it.kind == DrawItem::Kind::Text)
+            im.text(it.node, textBoxOf(static_cast<const TextField&>(*it.node)));
+        else if (it.kind == DrawItem::Kind::CheckBox)
+            im.text(it.node, checkBoxLabelBox(static_cast<const CheckBox&>(*it.node)));
     im.texts.sweep(im.serial);
     im.cache.evict();
 }
@@ -359,19 +527,14 @@ bool Renderer::savePng(const std::string& path) const {
 
 size_t Renderer::cachedPictures() const { return impl_->cache.pictures(); }
 size_t Renderer::cachedBytes() const { return impl_->cache.bytes(); }
+size_t Renderer::packedBytes() const { return impl_->cache.packedBytes(); }
 uint64_t Renderer::rasterisations() const { return impl_->cache.rasterisations(); }
 uint64_t Renderer::prefetched() const { return impl_->cache.prefetched(); }
 
 void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget) {
     RasterCache& cache = impl_->cache;
-    // Whatever the worker finished since the last frame is taken in first.
-    if (cache.working()) cache.adopt();
     const Matrix device{scaleX(), 0, 0, scaleY(), 0, 0};
-    // What one look-ahead asks for fits in the cache beside the screen, so that it never
-    // pushes out its own nearer pictures; of those, only new ones count against `budget`.
-    std::set<RasterCache::Key> asked;
-    size_t planned = 0, wanted = 0;
-    uint32_t rank = 0;
+    std::vector<RasterCache::Ask> asks;
     for (const PictureUse& u : uses) {
         if (u.piece.picture.empty() || u.piece.rect.empty()) continue;
         Matrix m = device * u.matrix;
@@ -380,16 +543,10 @@ void Renderer::prefetch(const std::vector<PictureUse>& uses, const Library& libr
         if (!rasterSize(m, u.piece, scaleX(), scaleY(), pw, ph)) continue;
         std::string path = cache.files().resolve(library, u.piece.picture);
         if (path.empty()) continue;
-        RasterCache::Key key = RasterCache::keyOf(path, pw, ph, u.piece.rect.w, u.piece.rect.h);
-        if (!asked.insert(key).second) continue;
-        size_t size = size_t(pw) * size_t(ph) * 4;
-        if (wanted + size > cache.budget() / 4 * 3) break;
-        wanted += size;
-        if (cache.want(key, ++rank)) continue;
-        if (planned + size > std::min(budget, cache.budget() / 2)) break;
-        planned += size;
-        cache.enqueue(key, u.piece.rect.w, u.piece.rect.h, rank);
+        asks.push_back({RasterCache::keyOf(path, pw, ph, u.piece.rect.w, u.piece.rect.h), u.piece.rect.w,
+                        u.piece.rect.h});
     }
+    cache.prefetch(asks, budget);
 }
 
 bool Renderer::prefetching() const { return impl_->cache.prefetching(); }

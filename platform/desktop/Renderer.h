@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DisplayObject.h"
+#include "platform/DrawRules.h"
 #include "platform/TextField.h"
 #include "platform/TextMeasure.h"
 
@@ -37,10 +38,18 @@ class Renderer {
 
     // Whether the tree changed since the last draw (or the size did).
     bool needsRedraw() const;
-    // Draws the stage when needed; returns whether it drew.
+    // Draws what changed on screen since the last frame (see platform/Damage.h): only inside
+    // the damaged rectangles, nothing when nothing changed. Returns whether it drew.
     bool render(Stage& stage, const Library& library);
-    // Draws unconditionally.
+    // Draws the whole screen, unconditionally.
     void draw(Stage& stage, const Library& library);
+    // The device rectangles the last render() or draw() drew (empty when it drew nothing),
+    // and the part of the screen they cover (0 to 1).
+    const std::vector<IntRect>& damaged() const;
+    double damagedShare() const;
+    // The still bottom of the screen is kept composited in one screen-sized layer, so that a
+    // frame draws only what lies above it (on by default; off draws every item every time).
+    void setReadyLayer(bool on);
 
     // Premultiplied ARGB32, `stride()` bytes per row; valid until the next resize.
     cairo_surface_t* surface() const { return surface_; }
@@ -53,6 +62,8 @@ class Renderer {
     // Cache figures, for tests and benchmarks.
     size_t cachedPictures() const;
     size_t cachedBytes() const;
+    // Bytes of the rasters kept compressed.
+    size_t packedBytes() const;
     uint64_t rasterisations() const;
     void clearCache();
 
@@ -65,7 +76,8 @@ class Renderer {
         ArtPiece piece;
         Matrix matrix; // design coordinates of the piece's owner
     };
-    // It stops, nearest first, at `budget` bytes of new pictures (and half the cache's budget).
+    // It stops, nearest first, at `budget` bytes of new pictures (and where the cache's budgets
+    // end): the nearest are kept ready, the rest compressed.
     void prefetch(const std::vector<PictureUse>& uses, const Library& library, size_t budget = SIZE_MAX);
     // Whether the worker has pictures still to draw or to hand over.
     bool prefetching() const;
@@ -73,10 +85,11 @@ class Renderer {
     void waitForPrefetch();
     // Pictures taken from the worker so far.
     uint64_t prefetched() const;
-    // Rasters beyond this many bytes are dropped, least recently drawn first.
+    // Ready rasters beyond this many bytes are compressed, least recently drawn first.
     void setCacheBudget(size_t bytes);
 
   private:
+    void paint(const Library& library, const std::vector<IntRect>& rects);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int width_ = 0, height_ = 0;

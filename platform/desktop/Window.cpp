@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace fd {
 
@@ -20,6 +22,9 @@ namespace {
 
 struct Sdl {
     SDL_Window* window = nullptr;
+    // The screen is the window's own surface when it can be (no GPU driver at all), else a
+    // texture of a renderer.
+    SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* arrow = nullptr;
@@ -44,7 +49,11 @@ class Loop {
     }
 
     int run() {
-        if (!makeTexture()) return 3;
+        if (!openScreen()) return 3;
+        if (opt_.play) {
+            int code = opt_.play([this](double ms) { return runFor(ms); });
+            return lostScreen_ ? 3 : code;
+        }
         while (!quit_) {
             SDL_Event ev;
             while (!quit_ && SDL_PollEvent(&ev))
@@ -59,6 +68,22 @@ class Loop {
     }
 
   private:
+    // The loop for a while, on the real clock.
+    bool runFor(double ms) {
+        const double end = now() + ms;
+        do {
+            SDL_Event ev;
+            while (!quit_ && SDL_PollEvent(&ev))
+                handle(ev);
+            if (quit_) break;
+            rt_.scheduler().advanceTo(std::min(now(), end));
+            if (exitAsked()) return false;
+            frame();
+            wait(end);
+        } while (!quit_ && now() < end);
+        return !quit_;
+    }
+
     // Milliseconds on the monotonic clock, continuing the game clock where it stood.
     double now() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
 
@@ -66,6 +91,39 @@ class Loop {
         auto& app = rt_.services().app;
         return app && app->exitRequested();
     }
+
+    // The window surface first: presenting a rectangle of it is a plain copy, with no GPU driver
+    // and its threads in the process. FD_PRESENT=texture asks for the renderer's texture.
+    bool openScreen() {
+        const char* asked = SDL_getenv("FD_PRESENT");
+        bool texture = asked && std::string(asked) == "texture";
+        if (!texture && makeSurface()) return true;
+        if (!sdl_.renderer) {
+            sdl_.renderer = SDL_CreateRenderer(sdl_.window, -1, 0);
+            if (!sdl_.renderer) sdl_.renderer = SDL_CreateRenderer(sdl_.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!sdl_.renderer) {
+                logError(std::string("cannot draw into the window: ") + SDL_GetError());
+                return false;
+            }
+        }
+        return makeTexture();
+    }
+
+    bool makeSurface() {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_.surface = SDL_GetWindowSurface(sdl_.window);
+        if (!sdl_.surface || sdl_.surface->format->BytesPerPixel != 4) {
+            if (sdl_.surface) logWarn("the window surface is not 32 bits a pixel: drawing through a texture");
+            sdl_.surface = nullptr;
+            return false;
+        }
+        renderer_.resize(sdl_.surface->w, sdl_.surface->h);
+        whole_ = true;
+        return true;
+    }
+
+    // After a resize or a lost device: the same kind of screen again, at the new size.
+    bool remakeScreen() { return sdl_.surface ? makeSurface() || openScreen() : makeTexture(); }
 
     bool makeTexture() {
         if (sdl_.texture) SDL_DestroyTexture(sdl_.texture);
@@ -84,26 +142,20 @@ class Loop {
         }
         SDL_SetTextureBlendMode(sdl_.texture, SDL_BLENDMODE_NONE);
         renderer_.resize(w, h);
-        upload_ = true;
+        whole_ = true;
         return true;
     }
 
     void frame() {
         if (renderer_.render(rt_.stage(), rt_.library())) {
-            upload_ = true;
+            for (auto& r : renderer_.damaged())
+                pending_.push_back({r.x, r.y, r.w, r.h});
             if (opt_.onDrawn) opt_.onDrawn(renderer_);
         }
-        if (upload_) {
-            SDL_UpdateTexture(sdl_.texture, nullptr, renderer_.pixels(), renderer_.stride());
-            upload_ = false;
-            present_ = true;
-        }
-        if (present_) {
-            SDL_RenderClear(sdl_.renderer);
-            SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
-            SDL_RenderPresent(sdl_.renderer);
-            present_ = false;
-        }
+        if (sdl_.surface)
+            presentSurface();
+        else
+            presentTexture();
         bool hand = rt_.stage().handCursorAtPointer();
         if (hand != handShown_ && sdl_.hand && sdl_.arrow) {
             SDL_SetCursor(hand ? sdl_.hand : sdl_.arrow);
@@ -111,9 +163,54 @@ class Loop {
         }
     }
 
-    // Sleeps until the next input or the next due timer; a still screen costs nothing.
-    void wait() {
-        double next = rt_.scheduler().nextDue();
+    // Only what was drawn goes to the window.
+    void presentSurface() {
+        if (whole_) pending_ = {SDL_Rect{0, 0, renderer_.width(), renderer_.height()}};
+        if (pending_.empty() && !expose_) return;
+        SDL_Surface* s = sdl_.surface;
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        for (auto& r : pending_) {
+            SDL_Rect c;
+            SDL_Rect all{0, 0, std::min(s->w, renderer_.width()), std::min(s->h, renderer_.height())};
+            if (!SDL_IntersectRect(&r, &all, &c)) continue;
+            const unsigned char* from =
+                renderer_.pixels() + size_t(c.y) * size_t(renderer_.stride()) + size_t(c.x) * 4;
+            auto* to =
+                static_cast<unsigned char*>(s->pixels) + size_t(c.y) * size_t(s->pitch) + size_t(c.x) * 4;
+            SDL_ConvertPixels(c.w, c.h, SDL_PIXELFORMAT_ARGB8888, from, renderer_.stride(), s->format->format,
+                              to, s->pitch);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (whole_ || expose_)
+            SDL_UpdateWindowSurface(sdl_.window);
+        else
+            SDL_UpdateWindowSurfaceRects(sdl_.window, pending_.data(), int(pending_.size()));
+        pending_.clear();
+        whole_ = expose_ = false;
+    }
+
+    // The damaged parts of the texture are uploaded; the renderer presents it whole.
+    void presentTexture() {
+        if (whole_) {
+            SDL_UpdateTexture(sdl_.texture, nullptr, renderer_.pixels(), renderer_.stride());
+        } else {
+            for (auto& r : pending_) {
+                const unsigned char* from =
+                    renderer_.pixels() + size_t(r.y) * size_t(renderer_.stride()) + size_t(r.x) * 4;
+                SDL_UpdateTexture(sdl_.texture, &r, from, renderer_.stride());
+            }
+        }
+        if (!whole_ && !expose_ && pending_.empty()) return;
+        SDL_RenderClear(sdl_.renderer);
+        SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
+        SDL_RenderPresent(sdl_.renderer);
+        pending_.clear();
+        whole_ = expose_ = false;
+    }
+
+    // Sleeps until the next input or the next due timer (or `until`); a still screen costs nothing.
+    void wait(double until = INFINITY) {
+        double next = std::min(rt_.scheduler().nextDue(), until);
         SDL_Event ev;
         int got;
         if (!std::isfinite(next)) {
@@ -213,10 +310,10 @@ class Loop {
                 setActive(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (!makeTexture()) quit_ = lostScreen_ = true;
+                if (!remakeScreen()) quit_ = lostScreen_ = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
-                present_ = true;
+                expose_ = true;
                 break;
             default:
                 break;
@@ -230,7 +327,7 @@ class Loop {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            if (!makeTexture()) quit_ = lostScreen_ = true;
+            if (sdl_.renderer && !makeTexture()) quit_ = lostScreen_ = true;
             break;
         default:
             break;
@@ -243,7 +340,10 @@ class Loop {
     Renderer renderer_;
     double freq_ = 1, base_ = 0;
     Uint64 start_ = 0;
-    bool quit_ = false, upload_ = true, present_ = true, handShown_ = false, active_ = true;
+    bool quit_ = false, handShown_ = false, active_ = true;
+    // The whole screen is to be shown (a new screen), or shown again as it is (exposed).
+    bool whole_ = true, expose_ = false;
+    std::vector<SDL_Rect> pending_; // drawn, not yet shown
     bool finger_ = false;
     // The window can no longer be drawn into: the run ends as one that never got a window.
     bool lostScreen_ = false;
@@ -327,12 +427,6 @@ int runWindow(Runtime& rt, const WindowOptions& opt) {
         // A window asked for on the command line stays a window whatever the game asks.
         if (opt.windowed) host->allowFullScreen = false;
         host->attachWindow(sdl.window);
-    }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) {
-        logError(std::string("cannot draw into the window: ") + SDL_GetError());
-        return 3;
     }
     sdl.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     sdl.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);

@@ -17,6 +17,10 @@ struct WindowOptions {
     // After each frame that drew something: the game may ask the renderer to rasterise what
     // comes next while the window waits.
     std::function<void(Renderer&)> onDrawn;
+    // When given, it plays once the window is open, and the window closes when it returns (its
+    // value is the run's exit code). `runFor(ms)` runs the window (input, timers on the real
+    // clock, drawing) for ms milliseconds; it returns false when the window was closed.
+    std::function<int(const std::function<bool(double ms)>& runFor)> play;
     // Initial window size when windowed (the design area is stretched to it).
     int width = 1280, height = 768;
 };

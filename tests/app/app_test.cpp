@@ -87,6 +87,12 @@ TEST(CommandLine, UnusableCommandLinesExitWithCode2AndSayWhy) {
         {{"--record", "r.script", "--headless", "--screenshot", "a.png"},
          "fivedoors: --record records play in the window"},
         {{"--bench", "--script", "a.script"}, "fivedoors: --bench runs on its own"},
+        {{"--demo"}, "fivedoors: --demo needs a value\n"},
+        {{"--demo", "d.script", "--headless"}, "fivedoors: --demo plays in the window"},
+        {{"--demo", "d.script", "--script", "a.script"}, "fivedoors: --demo plays in the window"},
+        // Read and checked before a window opens.
+        {{"--demo", "/nonexistent.script"},
+         "fivedoors: script /nonexistent.script cannot be read: no such file\n"},
         {{"--assets", "/nonexistent-assets", "--screenshot", "a.png"},
          "fivedoors: --assets /nonexistent-assets: no such folder\n"},
         {{"--store", "/dev/null", "--screenshot", "a.png"}, "fivedoors: --store /dev/null: not a folder\n"},
@@ -110,10 +116,11 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(o.err, "");
     }
     // Every option the parser takes is in the help.
-    for (const char* opt : {"--windowed", "--record FILE", "--headless", "--script FILE", "--screenshot FILE",
-                            "--store DIR", "--ads none|house", "--assets DIR", "--shell CLASS", "--bench",
-                            "--bench-json FILE", "--monkey INPUTS", "--seed N", "--monkey-script FILE",
-                            "--monkey-store FILE", "--monkey-prefix FILE", "--help", "--version"})
+    for (const char* opt :
+         {"--windowed", "--record FILE", "--demo FILE", "--headless", "--script FILE", "--screenshot FILE",
+          "--store DIR", "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--bench-json FILE",
+          "--monkey INPUTS", "--seed N", "--monkey-script FILE", "--monkey-store FILE",
+          "--monkey-prefix FILE", "--help", "--version"})
         EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
     auto v = app({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -193,7 +200,8 @@ TEST(Bench, PrintsAndWritesTheFiguresOfEveryScreen) {
     // The fixture has no title screen; the figure says so rather than time a screen that never came.
     EXPECT_NE(out.str().find("title not reached"), std::string::npos) << out.str();
     auto doc = nlohmann::json::parse(testfiles::readText(tmp.file("bench.json")));
-    for (const char* key : {"scenes", "screens", "startup", "peak_rss_mib", "walkthroughs", "size_bytes"})
+    for (const char* key : {"scenes", "screens", "startup", "peak_rss_mib", "walkthroughs", "size_bytes",
+                            "peak_rss_mib_per_level"})
         EXPECT_TRUE(doc.contains(key)) << key;
     EXPECT_TRUE(doc["startup"]["title_ms"].is_null());
     EXPECT_GT(doc["size_bytes"]["assets"].get<double>(), 0);
@@ -240,6 +248,27 @@ TEST(Executable, ExitCodesAndOutputOfScriptedRuns) {
                      script("store.script", "expect store selectCnt 5\nexpect store loc1 \"Français\"\n")}),
                tmp);
     EXPECT_EQ(store.code, 0) << store.err;
+}
+
+TEST(Executable, TheBenchsOwnWalkReportsItsPeakOrItsFailure) {
+    // What the bench's fresh process per walkthrough runs: the script as drawn, then its peak.
+    TempDir tmp;
+    const std::string fx = scriptgame::fixtureDir();
+    auto walk = [&](const std::string& text) {
+        writeText(tmp.file("walk.script"), text);
+        return binary({"--bench-walk", tmp.file("walk.script"), "--assets", fx, "--shell", "ScriptShell",
+                       "--store", tmp.path},
+                      tmp);
+    };
+    auto ok = walk("tap play_btn\nwait 500\n");
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    auto doc = nlohmann::json::parse(ok.out, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << ok.out;
+    EXPECT_GT(doc.value("peak_rss_mib", 0.0), 1.0) << ok.out;
+    EXPECT_TRUE(doc.contains("rasters_ready_mib") && doc.contains("rasters_packed_mib")) << ok.out;
+    auto failed = walk("expect visible ghost_btn\n");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.out, "") << "a failed walk reports no figure";
 }
 
 TEST(Executable, ScreenshotsHeadless) {
