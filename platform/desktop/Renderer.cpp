@@ -259,6 +259,16 @@ struct Renderer::Impl {
         return {int(l), int(t), int(r - l), int(b - t)};
     }
 
+    void keepRaster(const DrawItem& it, const Library& lib) {
+        auto* art = it.node->art();
+        if (!art || size_t(it.piece) >= art->size()) return;
+        const ArtPiece& p = (*art)[size_t(it.piece)];
+        int pw = 0, ph = 0;
+        if (p.picture.empty() || !rasterSize(it.matrix, p, baseX, baseY, pw, ph)) return;
+        const std::string& path = cache.files().resolve(lib, p.picture);
+        if (!path.empty()) cache.want(RasterCache::keyOf(path, pw, ph, p.rect.w, p.rect.h), 0);
+    }
+
     static bool allOpaque(cairo_surface_t* img) {
         cairo_surface_flush(img);
         const unsigned char* data = cairo_image_surface_get_data(img);
@@ -585,9 +595,12 @@ void Renderer::paint(const Library& library, const std::vector<IntRect>& rects) 
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         sizeChanged_ = true;
     }
-    // Texts on screen stay laid out, drawn in this frame or not.
+    // Texts on screen stay laid out and pictures on screen stay cached, drawn in this frame or
+    // kept in the layer.
     for (auto& it : items)
-        if (it.kind == DrawItem::Kind::Text)
+        if (it.kind == DrawItem::Kind::Piece)
+            im.keepRaster(it, library);
+        else if (it.kind == DrawItem::Kind::Text)
             im.text(it.node, textBoxOf(static_cast<const TextField&>(*it.node)));
         else if (it.kind == DrawItem::Kind::CheckBox)
             im.text(it.node, checkBoxLabelBox(static_cast<const CheckBox&>(*it.node)));
