@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -51,6 +52,8 @@ IntRect deviceLimit(cairo_t* cr) {
 
 // A second without a layer going stale: what lies above it is taken in too.
 constexpr int CALM_FRAMES = 30;
+// Opaque areas kept while looking for what they hide: the few large ones that matter.
+constexpr size_t MAX_COVERS = 16;
 
 struct Renderer::Impl {
     RasterCache cache;
@@ -59,6 +62,8 @@ struct Renderer::Impl {
     double baseX = 1, baseY = 1;
     bool cairoErrorReported = false;
     Damage damage;
+    // Whether each raster painted so far has no transparent pixel, found once.
+    std::map<RasterCache::Key, bool> opaqueRasters;
     std::vector<IntRect> drawn; // what the last frame drew
     // The ready layer: the bottom items of the screen composited once, so that a frame draws
     // only what lies above them. `layerKeys` are the items it holds; `layerFrames` how many
@@ -107,7 +112,8 @@ struct Renderer::Impl {
             if (mayBuild && sinceStale > CALM_FRAMES) stable = keys.size();
             if (mayBuild && stable > valid) {
                 cairo_t* lc = cairo_create(layer);
-                drawRange(lc, 0, 0, items, endOf(valid), endOf(stable), IntRect{0, 0, w, h}, nullptr, lib);
+                std::vector<IntRect> screen{IntRect{0, 0, w, h}};
+                drawRange(lc, 0, 0, items, endOf(valid), endOf(stable), screen[0], &screen, lib);
                 bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
                 cairo_destroy(lc);
                 cairo_surface_flush(layer);
@@ -141,7 +147,8 @@ struct Renderer::Impl {
         cairo_t* lc = cairo_create(layer);
         cairo_set_source_rgb(lc, 0, 0, 0);
         cairo_paint(lc);
-        drawRange(lc, 0, 0, items, 0, endOf(k), IntRect{0, 0, w, h}, nullptr, lib);
+        std::vector<IntRect> screen{IntRect{0, 0, w, h}};
+        drawRange(lc, 0, 0, items, 0, endOf(k), screen[0], &screen, lib);
         bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(lc);
         cairo_surface_flush(layer);
@@ -161,8 +168,16 @@ struct Renderer::Impl {
     // when given, are skipped.
     void drawRange(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int from, int to,
                    const IntRect& limit, const std::vector<IntRect>* rects, const Library& lib) {
+        bool cull = rects && layered;
+        std::vector<int> shown = cull ? unhidden(items, from, to, *rects, lib) : std::vector<int>{};
+        size_t next = 0;
         for (int i = from; i < to; i = items[size_t(i)].next) {
             const DrawItem& it = items[size_t(i)];
+            if (cull) {
+                // Only the items not wholly under opaque ones above them.
+                if (next >= shown.size() || shown[next] != i) continue;
+                ++next;
+            }
             if (!reaches(it.bounds, limit, rects)) continue;
             switch (it.kind) {
             case DrawItem::Kind::GroupBegin:
@@ -179,6 +194,93 @@ struct Renderer::Impl {
                 break;
             }
         }
+    }
+
+    // The items of items[from, to) at this level that show inside `rects`, bottom first: those
+    // wholly under an opaque picture or rectangle above them are left out.
+    std::vector<int> unhidden(const std::vector<DrawItem>& items, int from, int to,
+                              const std::vector<IntRect>& rects, const Library& lib) {
+        std::vector<int> all;
+        for (int i = from; i < to; i = items[size_t(i)].next)
+            all.push_back(i);
+        std::vector<IntRect> cover; // opaque areas above the item looked at
+        std::vector<int> out;
+        for (auto at = all.rbegin(); at != all.rend(); ++at) {
+            const DrawItem& it = items[size_t(*at)];
+            bool seen = false;
+            for (auto& r : rects) {
+                IntRect v = intersection(it.bounds, r);
+                if (v.empty()) continue;
+                bool under = false;
+                for (auto& c : cover) {
+                    IntRect in = intersection(v, c);
+                    under = under || (in.w == v.w && in.h == v.h);
+                }
+                if (!under) {
+                    seen = true;
+                    break;
+                }
+            }
+            if (!seen) continue;
+            out.push_back(*at);
+            IntRect o = opaqueArea(it, lib);
+            if (!o.empty() && cover.size() < MAX_COVERS) cover.push_back(o);
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    // The device pixels an item surely paints opaque: a picture whose raster has no
+    // transparent pixel or a plain rectangle, unrotated and unfaded, without its edge pixels.
+    IntRect opaqueArea(const DrawItem& it, const Library& lib) {
+        if (it.kind != DrawItem::Kind::Piece || it.alpha < 1) return {};
+        const Matrix& m = it.matrix;
+        auto* art = it.node->art();
+        if (m.b != 0 || m.c != 0 || !art || size_t(it.piece) >= art->size()) return {};
+        const ArtPiece& p = (*art)[size_t(it.piece)];
+        if (p.picture.empty()) {
+            if (p.shape != "rect" || p.fillAlpha < 1) return {};
+        } else {
+            const std::string& path = cache.files().resolve(lib, p.picture);
+            int pw = 0, ph = 0;
+            if (path.empty() || !rasterSize(m, p, baseX, baseY, pw, ph)) return {};
+            RasterCache::Key key = RasterCache::keyOf(path, pw, ph, p.rect.w, p.rect.h);
+            auto known = opaqueRasters.find(key);
+            if (known == opaqueRasters.end()) {
+                cairo_surface_t* img = cache.raster(path, pw, ph, p.rect.w, p.rect.h);
+                known = opaqueRasters.emplace(key, img && allOpaque(img)).first;
+            }
+            if (!known->second) return {};
+        }
+        Rect d = m.mapRect(p.rect);
+        double l = std::ceil(d.x), t = std::ceil(d.y), r = std::floor(d.x + d.w), b = std::floor(d.y + d.h);
+        if (!(r > l && b > t) || std::fabs(l) > 1e6 || std::fabs(t) > 1e6 || r - l > 1e6 || b - t > 1e6)
+            return {};
+        return {int(l), int(t), int(r - l), int(b - t)};
+    }
+
+    void keepRaster(const DrawItem& it, const Library& lib) {
+        auto* art = it.node->art();
+        if (!art || size_t(it.piece) >= art->size()) return;
+        const ArtPiece& p = (*art)[size_t(it.piece)];
+        int pw = 0, ph = 0;
+        if (p.picture.empty() || !rasterSize(it.matrix, p, baseX, baseY, pw, ph)) return;
+        const std::string& path = cache.files().resolve(lib, p.picture);
+        if (!path.empty()) cache.want(RasterCache::keyOf(path, pw, ph, p.rect.w, p.rect.h), 0);
+    }
+
+    static bool allOpaque(cairo_surface_t* img) {
+        cairo_surface_flush(img);
+        const unsigned char* data = cairo_image_surface_get_data(img);
+        int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+        int stride = cairo_image_surface_get_stride(img);
+        if (!data || cairo_image_surface_get_format(img) != CAIRO_FORMAT_ARGB32) return false;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+            for (int x = 0; x < w; ++x)
+                if ((row[x] >> 24) != 0xFF) return false;
+        }
+        return true;
     }
 
     static bool reaches(const IntRect& b, const IntRect& limit, const std::vector<IntRect>* rects) {
@@ -432,9 +534,9 @@ double Renderer::damagedShare() const {
         sum += areaOf(r);
     return std::min(1.0, double(sum) / (double(width_) * double(height_)));
 }
-void Renderer::setReadyLayer(bool on) {
-    impl_->layered = on;
-    if (!on) impl_->dropLayer();
+void Renderer::setPlainDrawing(bool plain) {
+    impl_->layered = !plain;
+    if (plain) impl_->dropLayer();
 }
 
 void Renderer::paint(const Library& library, const std::vector<IntRect>& rects) {
@@ -494,9 +596,12 @@ void Renderer::paint(const Library& library, const std::vector<IntRect>& rects) 
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         sizeChanged_ = true;
     }
-    // Texts on screen stay laid out, drawn in this frame or not.
+    // Texts on screen stay laid out and pictures on screen stay cached, drawn in this frame or
+    // kept in the layer.
     for (auto& it : items)
-        if (it.kind == DrawItem::Kind::Text)
+        if (it.kind == DrawItem::Kind::Piece)
+            im.keepRaster(it, library);
+        else if (it.kind == DrawItem::Kind::Text)
             im.text(it.node, textBoxOf(static_cast<const TextField&>(*it.node)));
         else if (it.kind == DrawItem::Kind::CheckBox)
             im.text(it.node, checkBoxLabelBox(static_cast<const CheckBox&>(*it.node)));

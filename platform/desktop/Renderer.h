@@ -48,8 +48,9 @@ class Renderer {
     const std::vector<IntRect>& damaged() const;
     double damagedShare() const;
     // The still bottom of the screen is kept composited in one screen-sized layer, so that a
-    // frame draws only what lies above it (on by default; off draws every item every time).
-    void setReadyLayer(bool on);
+    // frame draws only what lies above it, and what lies wholly under an opaque picture is not
+    // drawn. Plain drawing does neither: every item in order, the reference for those shortcuts.
+    void setPlainDrawing(bool plain);
 
     // Premultiplied ARGB32, `stride()` bytes per row; valid until the next resize.
     cairo_surface_t* surface() const { return surface_; }

@@ -1,6 +1,7 @@
-// Drawing only what changed must give the same screen as drawing everything: every walkthrough
-// is played with one renderer drawing the damage at every frame, compared with a full redraw
-// after every step and at a sample of the frames of its waits.
+// Drawing only what changed (over the ready layer, leaving out what opaque pictures hide) must
+// give the same screen as drawing everything: every walkthrough is played with one renderer
+// drawing the damage at every frame, compared with a plain full redraw after every step and at
+// a sample of the frames of its waits.
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/Log.h"
@@ -76,7 +77,7 @@ TEST_P(DamageDrawTest, DrawingTheDamageAtEveryFrameGivesTheFullRedraw) {
     Renderer damage, full;
     damage.resize(w.width, w.height);
     full.resize(w.width, w.height);
-    full.setReadyLayer(false);
+    full.setPlainDrawing(true);
     auto& lib = game->runtime().library();
     std::string failure;
     int frames = 0, compared = 0, drawnFrames = 0;

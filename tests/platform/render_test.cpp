@@ -400,6 +400,11 @@ TEST_F(RenderTest, DrawsOnlyWhenSomethingChangedAndRasterisesOncePerScale) {
     EXPECT_TRUE(r.render(rt.stage(), rt.library()));
     EXPECT_EQ(r.cachedPictures(), 2u);
     EXPECT_GT(rgbOf(at(640, 100)).b, 40); // the night sky is back
+    // Also while the still screen is drawn from its ready layer, without painting them.
+    draw();
+    draw();
+    r.setCacheBudget(1);
+    EXPECT_EQ(r.cachedPictures(), 2u);
 }
 
 // Fields set by plain assignment must mark the screen as changed, or a still screen keeps

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 struct Xvfb {
     pid_t pid = -1;
     std::string display;
+    std::string fbdir; // when set, the screen's pixels are kept there as an XWD file
     bool start() {
         int fds[2];
         if (pipe(fds) != 0) return false;
@@ -70,8 +72,12 @@ struct Xvfb {
         if (pid == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", (char*)nullptr);
+            if (fbdir.empty())
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                       "tcp", (char*)nullptr);
+            else
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                       "tcp", "-fbdir", fbdir.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -147,6 +153,51 @@ int windowChild(const std::string& log, const std::string& title) {
     return rc;
 }
 
+// A square that jumps twice over a plain backdrop: the window must show it only where it is.
+int presentChild(const std::string& log, const std::string& title) {
+    setLogQuiet(true);
+    Runtime rt;
+    ArtPiece back;
+    back.shape = "rect";
+    back.rect = {0, 0, 1280, 768};
+    back.fill = 0x204060;
+    rt.stage().addChild(std::make_shared<Shape>(back));
+    ArtPiece red = back;
+    red.rect = {0, 0, 100, 100};
+    red.fill = 0xFF0000;
+    auto square = std::make_shared<Shape>(red);
+    square->setPosition(200, 200);
+    rt.stage().addChild(square);
+    FILE* out = std::fopen(log.c_str(), "a");
+    if (!out) return 10;
+    auto note = [out](const std::string& s) {
+        std::fprintf(out, "%s\n", s.c_str());
+        std::fflush(out);
+    };
+    auto& sch = rt.scheduler();
+    sch.setTimeout(rt.defaultOwner(), 1500, [&] {
+        square->setPosition(800, 400);
+        note("moved 1");
+    });
+    sch.setTimeout(rt.defaultOwner(), 3000, [&] {
+        square->setPosition(400, 500);
+        note("moved 2");
+    });
+    WindowOptions o;
+    o.windowed = true;
+    o.width = 640;
+    o.height = 384;
+    o.title = title;
+    o.play = [&](const std::function<bool(double)>& runFor) {
+        runFor(4500);
+        return 0;
+    };
+    int rc = runWindow(rt, o);
+    note("exit " + std::to_string(rc));
+    std::fclose(out);
+    return rc;
+}
+
 // The game side runs in a fresh process, the test program started again: a forked copy of a
 // process whose libraries have started threads (the SVG renderer's) may hang.
 pid_t spawn(const std::string& display, const std::string& mode, const std::string& log = {},
@@ -184,6 +235,8 @@ const bool g_windowSide = [] {
     if (m == "window")
         _exit(windowChild(std::getenv("FD_WINDOW_TEST_LOG"), std::getenv("FD_WINDOW_TEST_TITLE")));
     if (m == "nodisplay") _exit(noDisplayChild());
+    if (m == "present")
+        _exit(presentChild(std::getenv("FD_WINDOW_TEST_LOG"), std::getenv("FD_WINDOW_TEST_TITLE")));
     _exit(126);
 }();
 
@@ -263,6 +316,79 @@ TEST(WindowTest, ClicksAndTheBackKeyArriveInDesignCoordinatesAtAnyWindowSize) {
     EXPECT_EQ(reap(child, 10000), 0) << readText(log);
     EXPECT_NE(readText(log).find("exit 0"), std::string::npos);
     std::remove(log.c_str());
+}
+
+// The screen's pixel at (x, y) as 0xRRGGBB, read from Xvfb's XWD file; -1 when unreadable.
+long screenPixel(const std::string& fbdir, int x, int y) {
+    std::string f = readText(fbdir + "/Xvfb_screen0");
+    auto word = [&](size_t i) -> uint32_t {
+        if (f.size() < (i + 1) * 4) return 0;
+        auto b = reinterpret_cast<const unsigned char*>(f.data()) + i * 4;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    uint32_t header = word(0), width = word(4), height = word(5), bpp = word(11), line = word(12),
+             colours = word(19);
+    if (bpp != 32 || x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return -1;
+    size_t at = header + colours * 12 + size_t(y) * line + size_t(x) * 4;
+    if (f.size() < at + 4) return -1;
+    auto p = reinterpret_cast<const unsigned char*>(f.data()) + at; // little-endian 0x00RRGGBB
+    return long(p[2]) << 16 | long(p[1]) << 8 | p[0];
+}
+
+// What the window shows follows what is drawn, only the damaged parts being sent, through the
+// window's surface and through a renderer's texture alike.
+TEST(WindowTest, TheWindowShowsWhatMovedWhereItIsNowAndNotWhereItWas) {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(onPath("xdotool")) << "xdotool is needed with Xvfb";
+    for (const char* present : {"surface", "texture"}) {
+        SCOPED_TRACE(present);
+        struct Folder {
+            std::string path = ::testing::TempDir() + "fd_fb_" + std::to_string(getpid());
+            Folder() { std::filesystem::create_directories(path); }
+            ~Folder() {
+                std::error_code ec;
+                std::filesystem::remove_all(path, ec);
+            }
+        } fb; // outlives the server, which removes its file as it ends
+        Xvfb x;
+        x.fbdir = fb.path;
+        ASSERT_TRUE(x.start()) << "Xvfb did not start";
+        std::string log = ::testing::TempDir() + "fd_present_" + std::to_string(getpid()) + ".log";
+        std::remove(log.c_str());
+        std::string title = "fd-present-test-" + std::to_string(getpid());
+        setenv("FD_PRESENT", present, 1);
+        pid_t child = spawn(x.display, "present", log, title);
+        unsetenv("FD_PRESENT");
+        ASSERT_GT(child, 0);
+        std::string wid =
+            run("DISPLAY=" + x.display + " timeout 20 xdotool search --sync --name '^" + title + "$'");
+        wid = wid.substr(0, wid.find('\n'));
+        ASSERT_FALSE(wid.empty()) << readText(log);
+        std::string geo = run("DISPLAY=" + x.display + " xdotool getwindowgeometry --shell " + wid);
+        auto field = [&](const std::string& k) {
+            auto i = geo.find(k + "=");
+            return i == std::string::npos ? 0 : std::atoi(geo.c_str() + i + k.size() + 1);
+        };
+        int wx = field("X"), wy = field("Y");
+        // Design points in a 640x384 window are halved.
+        auto shows = [&](double dx, double dy, long rgb) {
+            return waitFor([&] { return screenPixel(x.fbdir, wx + int(dx / 2), wy + int(dy / 2)) == rgb; },
+                           3000);
+        };
+        const long BACK = 0x204060, RED = 0xFF0000;
+        EXPECT_TRUE(shows(250, 250, RED));
+        EXPECT_TRUE(shows(850, 450, BACK));
+        ASSERT_TRUE(waitFor([&] { return readText(log).find("moved 1") != std::string::npos; }, 5000));
+        EXPECT_TRUE(shows(850, 450, RED));
+        EXPECT_TRUE(shows(250, 250, BACK)) << "the old place still shows the square";
+        EXPECT_TRUE(shows(202, 202, BACK)) << "its corner";
+        ASSERT_TRUE(waitFor([&] { return readText(log).find("moved 2") != std::string::npos; }, 5000));
+        EXPECT_TRUE(shows(450, 550, RED));
+        EXPECT_TRUE(shows(850, 450, BACK));
+        EXPECT_TRUE(shows(898, 498, BACK));
+        EXPECT_EQ(reap(child, 10000), 0) << readText(log);
+        std::remove(log.c_str());
+    }
 }
 
 TEST(WindowTest, WithoutADisplayTheWindowReportsAnErrorInsteadOfCrashing) {
