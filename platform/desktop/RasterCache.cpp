@@ -389,6 +389,17 @@ RasterCache::Source& RasterCache::source(const std::string& path) {
     return sources_.emplace(path, s).first->second;
 }
 
+void RasterCache::keep(const Key& key) {
+    if (auto it = rasters_.find(key); it != rasters_.end()) {
+        it->second.lastUse = serial_;
+        it->second.rank = 0;
+    }
+    if (auto it = packed_.find(key); it != packed_.end()) {
+        it->second.lastUse = serial_;
+        it->second.rank = 0;
+    }
+}
+
 cairo_surface_t* RasterCache::raster(const std::string& path, int pw, int ph, double boxW, double boxH) {
     Key key = keyOf(path, pw, ph, boxW, boxH);
     auto hit = [&]() -> cairo_surface_t* {

@@ -56,6 +56,10 @@ class RasterCache {
     // cannot be drawn (said once on the log).
     cairo_surface_t* raster(const std::string& path, int pw, int ph, double boxW, double boxH);
 
+    // A picture on screen that this frame shows without painting it (the renderer's ready layer
+    // holds it): it counts as drawn, in whichever tier it is.
+    void keep(const Key& key);
+
     // A picture that may soon be drawn.
     struct Ask {
         Key key;

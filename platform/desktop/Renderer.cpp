@@ -266,7 +266,7 @@ struct Renderer::Impl {
         int pw = 0, ph = 0;
         if (p.picture.empty() || !rasterSize(it.matrix, p, baseX, baseY, pw, ph)) return;
         const std::string& path = cache.files().resolve(lib, p.picture);
-        if (!path.empty()) cache.want(RasterCache::keyOf(path, pw, ph, p.rect.w, p.rect.h), 0);
+        if (!path.empty()) cache.keep(RasterCache::keyOf(path, pw, ph, p.rect.w, p.rect.h));
     }
 
     static bool allOpaque(cairo_surface_t* img) {
