@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace fd {
 
 namespace {
@@ -73,6 +77,72 @@ monkey failed, 2 on a usage, script or asset error, 3 when no window could be op
 )";
 }
 
+namespace {
+
+// Options that take a text value, and where it goes.
+const std::pair<const char*, std::string AppOptions::*> TEXT_OPTIONS[] = {
+    {"--script", &AppOptions::script},
+    {"--record", &AppOptions::record},
+    {"--demo", &AppOptions::demo},
+    {"--screenshot", &AppOptions::screenshot},
+    {"--store", &AppOptions::storeDir},
+    {"--assets", &AppOptions::assetDir},
+    {"--shell", &AppOptions::shellClass},
+    {"--bench-json", &AppOptions::benchJson},
+    {"--bench-walk", &AppOptions::benchWalk},
+    {"--monkey-script", &AppOptions::monkeyScript},
+    {"--monkey-store", &AppOptions::monkeyStore},
+    {"--monkey-prefix", &AppOptions::monkeyPrefix},
+};
+// Options that are switches.
+const std::pair<const char*, bool AppOptions::*> SWITCHES[] = {
+    {"--headless", &AppOptions::headless},
+    {"--windowed", &AppOptions::windowed},
+    {"--bench", &AppOptions::bench},
+};
+
+// The options that do not go together; empty when they all do. Sets headless for a script or a
+// screenshot.
+std::string combinationError(AppOptions& o) {
+    bool headlessRun = !o.script.empty() || !o.screenshot.empty();
+    if (!o.benchWalk.empty()) {
+        if (headlessRun || !o.record.empty() || !o.demo.empty() || o.windowed || o.bench || o.monkey ||
+            o.storeDir.empty())
+            return "--bench-walk is the bench's own: it needs --store DIR and nothing else";
+        return {};
+    }
+    if (!o.benchJson.empty() && !o.bench) return "--bench-json goes with --bench";
+    if (!o.demo.empty() && (headlessRun || o.headless || !o.record.empty() || o.bench || o.monkey))
+        return "--demo plays in the window; it cannot be combined with --headless, --script, "
+               "--screenshot, --record, --bench or --monkey";
+    if (o.monkey) {
+        if (headlessRun || !o.record.empty() || o.windowed || o.bench)
+            return "--monkey runs on its own; it cannot be combined with --script, --screenshot, --record, "
+                   "--windowed or --bench";
+        return {};
+    }
+    if (!o.monkeyScript.empty() || !o.monkeyStore.empty() || !o.monkeyPrefix.empty() || o.seed != 1)
+        return "--seed, --monkey-script, --monkey-store and --monkey-prefix go with --monkey";
+    if (o.bench) {
+        if (headlessRun || !o.record.empty() || o.windowed)
+            return "--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
+                   "--windowed";
+        return {};
+    }
+    if (headlessRun) {
+        if (o.windowed)
+            return "--script and --screenshot run headless; they cannot be combined with --windowed";
+        o.headless = true;
+    }
+    if (!o.record.empty() && o.headless)
+        return "--record records play in the window; it cannot be combined with --headless, --script or "
+               "--screenshot";
+    if (o.headless && !headlessRun) return "--headless needs --script FILE or --screenshot FILE";
+    return {};
+}
+
+} // namespace
+
 ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
     ParsedArgs r;
     AppOptions& o = r.options;
@@ -103,42 +173,17 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             }
             return !into.empty();
         };
-        auto flag = [&](bool& into) -> bool {
-            into = true;
-            return !inlineValue;
-        };
+        auto text = std::find_if(std::begin(TEXT_OPTIONS), std::end(TEXT_OPTIONS),
+                                 [&](const auto& t) { return opt == t.first; });
+        auto sw = std::find_if(std::begin(SWITCHES), std::end(SWITCHES),
+                               [&](const auto& t) { return opt == t.first; });
         bool ok = true;
-        if (opt == "--headless")
-            ok = flag(o.headless);
-        else if (opt == "--windowed")
-            ok = flag(o.windowed);
-        else if (opt == "--bench")
-            ok = flag(o.bench);
-        else if (opt == "--script")
-            ok = value(o.script);
-        else if (opt == "--record")
-            ok = value(o.record);
-        else if (opt == "--demo")
-            ok = value(o.demo);
-        else if (opt == "--screenshot")
-            ok = value(o.screenshot);
-        else if (opt == "--store")
-            ok = value(o.storeDir);
-        else if (opt == "--assets")
-            ok = value(o.assetDir);
-        else if (opt == "--shell")
-            ok = value(o.shellClass);
-        else if (opt == "--bench-json")
-            ok = value(o.benchJson);
-        else if (opt == "--bench-walk")
-            ok = value(o.benchWalk);
-        else if (opt == "--monkey-script")
-            ok = value(o.monkeyScript);
-        else if (opt == "--monkey-store")
-            ok = value(o.monkeyStore);
-        else if (opt == "--monkey-prefix")
-            ok = value(o.monkeyPrefix);
-        else if (opt == "--monkey" || opt == "--seed") {
+        if (sw != std::end(SWITCHES)) {
+            if (inlineValue) return fail(opt + " takes no value");
+            o.*(sw->second) = true;
+        } else if (text != std::end(TEXT_OPTIONS)) {
+            ok = value(o.*(text->second));
+        } else if (opt == "--monkey" || opt == "--seed") {
             std::string v;
             ok = value(v);
             if (ok) {
@@ -157,48 +202,10 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--ads takes none or house, not '" + o.ads + "'");
         } else
             return fail("unknown option '" + args[i] + "'");
-        if (!ok)
-            return fail(inlineValue && (opt == "--headless" || opt == "--windowed" || opt == "--bench")
-                            ? opt + " takes no value"
-                            : opt + " needs " + (opt == "--ads" ? "none or house" : "a value"));
+        if (!ok) return fail(opt + " needs " + (opt == "--ads" ? "none or house" : "a value"));
     }
-
-    bool headlessRun = !o.script.empty() || !o.screenshot.empty();
-    if (!o.benchWalk.empty()) {
-        if (headlessRun || !o.record.empty() || !o.demo.empty() || o.windowed || o.bench || o.monkey ||
-            o.storeDir.empty())
-            return fail("--bench-walk is the bench's own: it needs --store DIR and nothing else");
-        return r;
-    }
-    if (!o.benchJson.empty() && !o.bench) return fail("--bench-json goes with --bench");
-    if (!o.demo.empty() && (headlessRun || o.headless || !o.record.empty() || o.bench || o.monkey))
-        return fail("--demo plays in the window; it cannot be combined with --headless, --script, "
-                    "--screenshot, --record, --bench or --monkey");
-    if (o.monkey) {
-        if (headlessRun || !o.record.empty() || o.windowed || o.bench)
-            return fail(
-                "--monkey runs on its own; it cannot be combined with --script, --screenshot, --record, "
-                "--windowed or --bench");
-        return r;
-    }
-    if (!o.monkeyScript.empty() || !o.monkeyStore.empty() || !o.monkeyPrefix.empty() || o.seed != 1)
-        return fail("--seed, --monkey-script, --monkey-store and --monkey-prefix go with --monkey");
-    if (o.bench) {
-        if (headlessRun || !o.record.empty() || o.windowed)
-            return fail(
-                "--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
-                "--windowed");
-        return r;
-    }
-    if (headlessRun) {
-        if (o.windowed)
-            return fail("--script and --screenshot run headless; they cannot be combined with --windowed");
-        o.headless = true;
-    }
-    if (!o.record.empty() && o.headless)
-        return fail("--record records play in the window; it cannot be combined with --headless, --script or "
-                    "--screenshot");
-    if (o.headless && !headlessRun) return fail("--headless needs --script FILE or --screenshot FILE");
+    std::string why = combinationError(o);
+    if (!why.empty()) return fail(why);
     return r;
 }
 
