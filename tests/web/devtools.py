@@ -108,8 +108,8 @@ class Chromium:
             raise RuntimeError('page error: %s' % json.dumps(r['exceptionDetails'])[:500])
         return r['result'].get('value')
 
-    def viewport(self, width, height, touch):
-        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=1,
+    def viewport(self, width, height, touch, scale=1):
+        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=scale,
                   mobile=touch, screenOrientation={'type': 'landscapePrimary', 'angle': 90} if touch else
                   {'type': 'landscapePrimary', 'angle': 0})
         self.send('Emulation.setTouchEmulationEnabled', enabled=touch, maxTouchPoints=1 if touch else 0)
