@@ -11,7 +11,14 @@ mergeInto(LibraryManager.library, {
         images: null,  // file path -> {img, state: 0 loading, 1 ready, -1 failed}
         rasters: null, // key -> {canvas, bytes, used}
         rasterBytes: 0,
-        rasterBudget: 160 * 1024 * 1024,
+        rasterBudget: 0, // set with the canvas's size (fitCanvas)
+        // The canvas's backing store holds at most this many pixels (1920x1152), whatever the
+        // pixel ratio: a phone at 3 would otherwise fill nine times its CSS pixels every frame.
+        maxCanvasPixels: 1920 * 1152,
+        // The picture cache keeps this many screens of the backing store's pixels (4 bytes
+        // each), and never less than the floor: memory follows the pixels drawn, not the ratio.
+        cacheScreens: 8,
+        minCacheBytes: 16 * 1024 * 1024,
         rasterisations: 0,
         layouts: null, // layout key -> laid-out lines
         measurer: null,
@@ -249,9 +256,12 @@ mergeInto(LibraryManager.library, {
             return [(e.clientX - r.left) * 1280 / Math.max(1, r.width), (e.clientY - r.top) * 768 / Math.max(1, r.height)];
         },
         fitCanvas: function() {
-            var c = FDPage.canvas, dpr = Math.min(window.devicePixelRatio || 1, 3);
-            var w = Math.max(1, Math.min(8192, Math.round(c.clientWidth * dpr)));
-            var h = Math.max(1, Math.min(8192, Math.round(c.clientHeight * dpr)));
+            var c = FDPage.canvas, cw = Math.max(1, c.clientWidth), ch = Math.max(1, c.clientHeight);
+            var scale = Math.min(window.devicePixelRatio || 1, Math.sqrt(FDPage.maxCanvasPixels / (cw * ch)));
+            var w = Math.max(1, Math.min(8192, Math.floor(cw * scale)));
+            var h = Math.max(1, Math.min(8192, Math.floor(ch * scale)));
+            FDPage.rasterBudget = Math.max(FDPage.minCacheBytes, FDPage.cacheScreens * w * h * 4);
+            FDPage.evict();
             if (c.width !== w || c.height !== h) {
                 c.width = w;
                 c.height = h;

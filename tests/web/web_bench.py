@@ -5,7 +5,7 @@ at device pixel ratios 1 and 3, what a frame costs while level 3's main view ani
 how busy that view keeps the main thread, the frames of a walkthrough played in the page by
 touches on the real clock, and the picture cache's size.
 
-Usage: web_bench.py SITE_DIR [--build DESKTOP_BUILD_DIR] [--json FILE] [--ratios-only] [--keep DIR]"""
+Usage: web_bench.py SITE_DIR [--build DESKTOP_BUILD_DIR] [--json FILE] [--ratios-only] [--run WxH@R] [--keep DIR]"""
 import argparse
 import gzip
 import json
@@ -230,6 +230,7 @@ def main():
     ap.add_argument('--build', default=os.path.join(SOURCE, 'build'), help='the desktop build (for tap points)')
     ap.add_argument('--json', help='also write the figures here')
     ap.add_argument('--ratios-only', action='store_true', help='only the runs at each device pixel ratio')
+    ap.add_argument('--run', action='append', help='only this run, as WIDTHxHEIGHT@RATIO (again for more)')
     ap.add_argument('--keep', help='keep the screenshots of where the walkthroughs ended in this folder')
     a = ap.parse_args()
     site = a.site
@@ -238,7 +239,8 @@ def main():
     out = a.keep or tempfile.mkdtemp(prefix='fivedoors-webbench-')
     os.makedirs(out, exist_ok=True)
     try:
-        if not a.ratios_only:
+        runs = [r for r in RUNS if not a.run or '%dx%d@%d' % r in a.run]
+        if not a.ratios_only and not a.run:
             raw, packed = site_size(site)
             doc['site_bytes'], doc['site_bytes_gzip'] = raw, packed
             print('site: %.2f MB, %.2f MB gzip-compressed' % (raw / 1e6, packed / 1e6))
@@ -273,7 +275,7 @@ def main():
             finally:
                 chrome.close()
         binary = os.path.join(a.build, 'fivedoors')
-        doc['ratios'] = [ratio_run(server, binary, out, w, h, s) for w, h, s in RUNS]
+        doc['ratios'] = [ratio_run(server, binary, out, w, h, s) for w, h, s in runs]
     finally:
         server.close()
         if not a.keep:
