@@ -1,4 +1,5 @@
 #include "platform/desktop/Renderer.h"
+#include "platform/Damage.h"
 #include "platform/DrawRules.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -54,10 +55,75 @@ struct Renderer::Impl {
     uint64_t serial = 0;
     double baseX = 1, baseY = 1;
     bool cairoErrorReported = false;
+    Damage damage;
+    std::vector<IntRect> drawn; // what the last frame drew
+    // The ready layer: the bottom items of the screen composited once, so that a frame draws
+    // only what lies above them. `layerKeys` are the items it holds; `layerFrames` how many
+    // frames it served since it was made.
+    cairo_surface_t* layer = nullptr;
+    std::vector<uint64_t> layerKeys, lastKeys;
+    int layerFrames = 0;
+    bool layered = true;
+    // The library the layer was drawn from: pictures are looked up in it.
+    const Library* layerLibrary = nullptr;
+    std::string layerArt;
+
+    ~Impl() { dropLayer(); }
 
     void clear() {
         cache.clear();
         texts.clear();
+        dropLayer();
+        damage.invalidate();
+    }
+
+    void dropLayer() {
+        if (layer) cairo_surface_destroy(layer);
+        layer = nullptr;
+        layerKeys.clear();
+    }
+
+    // How many of the screen's bottom items the layer gives, making it anew when it no longer
+    // matches and `mayBuild` (a large part of the screen is drawn anyway).
+    size_t useLayer(const std::vector<DrawItem>& items, const std::vector<uint64_t>& keys,
+                    const std::vector<int>& units, bool mayBuild, int w, int h, const Library& lib) {
+        size_t valid = 0;
+        while (valid < layerKeys.size() && valid < keys.size() && keys[valid] == layerKeys[valid])
+            ++valid;
+        if (layer && !layerKeys.empty() && valid == layerKeys.size()) {
+            ++layerFrames;
+            return valid;
+        }
+        if (!layered || !mayBuild) return 0;
+        // What stayed the same since the last frame; on a new screen, optimistically all of it,
+        // unless the last layer did not outlive its first frame (the screen moves as a whole).
+        size_t stable = 0;
+        while (stable < lastKeys.size() && stable < keys.size() && keys[stable] == lastKeys[stable])
+            ++stable;
+        size_t k = stable > 0 ? stable : (layerKeys.empty() || layerFrames > 0) ? keys.size() : 0;
+        layerFrames = 0;
+        layerKeys.clear();
+        if (k == 0) return 0;
+        if (!layer || cairo_image_surface_get_width(layer) != w ||
+            cairo_image_surface_get_height(layer) != h) {
+            if (layer) cairo_surface_destroy(layer);
+            layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+                dropLayer();
+                return 0;
+            }
+        }
+        cairo_t* lc = cairo_create(layer);
+        cairo_set_source_rgb(lc, 0, 0, 0);
+        cairo_paint(lc);
+        int end = k < units.size() ? units[k] : int(items.size());
+        drawRange(lc, 0, 0, items, 0, end, IntRect{0, 0, w, h}, nullptr, lib);
+        bool ok = cairo_status(lc) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(lc);
+        cairo_surface_flush(layer);
+        if (!ok) return 0;
+        layerKeys.assign(keys.begin(), keys.begin() + long(k));
+        return k;
     }
 
     const FittedText& text(const void* node, TextBox box) {
@@ -66,56 +132,75 @@ struct Renderer::Impl {
 
     // --- drawing
 
-    void drawNode(cairo_t* cr, const DisplayObject& node, const Library& lib) {
-        if (!node.visible() || node.alpha() <= 0) return;
-        Matrix local = node.localMatrix();
-        if (!finiteMatrix(local) || !local.invertible()) return; // a squashed object shows nothing
-        cairo_save(cr);
-        cairo_matrix_t m = toCairo(local);
-        cairo_transform(cr, &m);
-        double alpha = node.alpha();
-        if (node.glow()) {
-            drawGlowed(cr, node, lib, alpha, *node.glow());
-        } else if (alpha < 1 && !drawnInOneStroke(node)) {
-            // Faded as a whole, so a fading panel does not show its own layers through each other.
-            IntRect area = outward(node.boundsUnder(ctmOf(cr)), 1, deviceLimit(cr));
-            if (!area.empty()) {
-                cairo_save(cr);
-                cairo_identity_matrix(cr);
-                cairo_rectangle(cr, area.x, area.y, area.w, area.h);
-                cairo_clip(cr);
-                cairo_restore(cr);
-                cairo_push_group(cr);
-                drawContent(cr, node, lib, 1);
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, alpha);
+    // Draws items[from, to) into `cr`, whose surface starts at device pixel (ox, oy). Items
+    // outside `limit` (device pixels the drawing may reach), or outside every one of `rects`
+    // when given, are skipped.
+    void drawRange(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int from, int to,
+                   const IntRect& limit, const std::vector<IntRect>* rects, const Library& lib) {
+        for (int i = from; i < to; i = items[size_t(i)].next) {
+            const DrawItem& it = items[size_t(i)];
+            if (!reaches(it.bounds, limit, rects)) continue;
+            switch (it.kind) {
+            case DrawItem::Kind::GroupBegin:
+                if (it.node->glow())
+                    drawGlowed(cr, ox, oy, items, i, limit, lib);
+                else
+                    drawFaded(cr, ox, oy, items, i, limit, lib);
+                break;
+            case DrawItem::Kind::GroupEnd:
+                break;
+            default:
+                setMatrix(cr, it.matrix, ox, oy);
+                drawOwn(cr, it, lib);
+                break;
             }
-        } else {
-            drawContent(cr, node, lib, alpha);
         }
+    }
+
+    static bool reaches(const IntRect& b, const IntRect& limit, const std::vector<IntRect>* rects) {
+        if (intersection(b, limit).empty()) return false;
+        if (!rects) return true;
+        for (auto& r : *rects)
+            if (!intersection(b, r).empty()) return true;
+        return false;
+    }
+
+    static void setMatrix(cairo_t* cr, const Matrix& m, int ox, int oy) {
+        Matrix shifted = m;
+        shifted.tx -= ox;
+        shifted.ty -= oy;
+        cairo_matrix_t c = toCairo(shifted);
+        cairo_set_matrix(cr, &c);
+    }
+
+    // Faded as a whole, so a fading panel does not show its own layers through each other.
+    void drawFaded(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int at,
+                   const IntRect& limit, const Library& lib) {
+        const DrawItem& g = items[size_t(at)];
+        IntRect area = intersection(g.area, limit);
+        if (area.empty()) return;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, area.x - ox, area.y - oy, area.w, area.h);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        drawRange(cr, ox, oy, items, at + 1, g.next - 1, area, nullptr, lib);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, g.alpha);
         cairo_restore(cr);
     }
 
-    void drawContent(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
-        drawOwn(cr, node, lib, alpha);
-        // A handler run during drawing cannot change the list, but hold the children anyway.
-        for (auto& c : node.children())
-            drawNode(cr, *c, lib);
-    }
-
-    void drawOwn(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha) {
-        if (auto* tf = dynamic_cast<const TextField*>(&node)) {
-            const FittedText& f = text(&node, textBoxOf(*tf));
-            drawFitted(cr, f, tf->format().color, alpha, tf->width, tf->height);
-            return;
+    void drawOwn(cairo_t* cr, const DrawItem& it, const Library& lib) {
+        const DisplayObject& node = *it.node;
+        if (it.kind == DrawItem::Kind::Text) {
+            auto& tf = static_cast<const TextField&>(node);
+            const FittedText& f = text(&node, textBoxOf(tf));
+            drawFitted(cr, f, tf.format().color, it.alpha, tf.width, tf.height);
+        } else if (it.kind == DrawItem::Kind::CheckBox) {
+            drawCheckBox(cr, static_cast<const CheckBox&>(node), it.alpha);
+        } else if (auto* art = node.art(); art && it.piece >= 0 && size_t(it.piece) < art->size()) {
+            drawPiece(cr, (*art)[size_t(it.piece)], lib, it.alpha);
         }
-        if (auto* cb = dynamic_cast<const CheckBox*>(&node)) {
-            drawCheckBox(cr, *cb, alpha);
-            return;
-        }
-        if (auto* art = node.art())
-            for (auto& piece : *art)
-                drawPiece(cr, piece, lib, alpha);
     }
 
     void drawFitted(cairo_t* cr, const FittedText& f, uint32_t colour, double alpha, double boxW,
@@ -238,15 +323,15 @@ struct Renderer::Impl {
         cairo_restore(cr);
     }
 
-    // The node drawn off screen, its glow made from its coverage, and both put back.
-    void drawGlowed(cairo_t* cr, const DisplayObject& node, const Library& lib, double alpha,
-                    const GlowFilter& g) {
-        Matrix m = ctmOf(cr);
+    // The group drawn off screen, its glow made from its coverage, and both put back.
+    void drawGlowed(cairo_t* cr, int ox, int oy, const std::vector<DrawItem>& items, int at,
+                    const IntRect& limit, const Library& lib) {
+        const DrawItem& it = items[size_t(at)];
+        const GlowFilter& g = *it.node->glow();
         GlowSpread sp = glowSpread(g, baseX, baseY);
         int margin = sp.margin;
-        IntRect lim = deviceLimit(cr);
-        lim = {lim.x - margin, lim.y - margin, lim.w + 2 * margin, lim.h + 2 * margin};
-        IntRect area = outward(node.boundsUnder(m), margin, lim);
+        IntRect reach = {limit.x - margin, limit.y - margin, limit.w + 2 * margin, limit.h + 2 * margin};
+        IntRect area = intersection(it.area, reach);
         if (area.empty()) return;
         cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.w, area.h);
         if (cairo_surface_status(off) != CAIRO_STATUS_SUCCESS) {
@@ -254,12 +339,7 @@ struct Renderer::Impl {
             return;
         }
         cairo_t* c2 = cairo_create(off);
-        Matrix shifted = m;
-        shifted.tx -= area.x;
-        shifted.ty -= area.y;
-        cairo_matrix_t cm = toCairo(shifted);
-        cairo_set_matrix(c2, &cm);
-        drawContent(c2, node, lib, 1);
+        drawRange(c2, area.x, area.y, items, at + 1, it.next - 1, area, nullptr, lib);
         cairo_destroy(c2);
         cairo_surface_flush(off);
 
@@ -268,11 +348,11 @@ struct Renderer::Impl {
         cairo_surface_mark_dirty(off);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, off, area.x, area.y);
-        if (alpha >= 1)
+        cairo_set_source_surface(cr, off, area.x - ox, area.y - oy);
+        if (it.alpha >= 1)
             cairo_paint(cr);
         else
-            cairo_paint_with_alpha(cr, alpha);
+            cairo_paint_with_alpha(cr, it.alpha);
         cairo_restore(cr);
         cairo_surface_destroy(off);
     }
@@ -300,30 +380,87 @@ void Renderer::resize(int width, int height) {
 bool Renderer::needsRedraw() const { return sizeChanged_ || drawnCounter_ != DisplayObject::changeCounter(); }
 
 bool Renderer::render(Stage& stage, const Library& library) {
-    if (!needsRedraw()) return false;
-    draw(stage, library);
-    return true;
+    if (!needsRedraw()) {
+        impl_->drawn.clear();
+        return false;
+    }
+    if (sizeChanged_) impl_->damage.invalidate();
+    drawnCounter_ = DisplayObject::changeCounter();
+    sizeChanged_ = false;
+    std::vector<IntRect> rects = impl_->damage.update(stage, width_, height_);
+    paint(library, rects);
+    return !rects.empty();
 }
 
 void Renderer::draw(Stage& stage, const Library& library) {
+    if (sizeChanged_) impl_->damage.invalidate();
     drawnCounter_ = DisplayObject::changeCounter();
     sizeChanged_ = false;
+    impl_->damage.update(stage, width_, height_);
+    paint(library, {IntRect{0, 0, width_, height_}});
+}
+
+const std::vector<IntRect>& Renderer::damaged() const { return impl_->drawn; }
+double Renderer::damagedShare() const {
+    long long sum = 0;
+    for (auto& r : impl_->drawn)
+        sum += areaOf(r);
+    return std::min(1.0, double(sum) / (double(width_) * double(height_)));
+}
+void Renderer::setReadyLayer(bool on) {
+    impl_->layered = on;
+    if (!on) impl_->dropLayer();
+}
+
+void Renderer::paint(const Library& library, const std::vector<IntRect>& rects) {
     Impl& im = *impl_;
+    im.drawn = rects;
+    if (rects.empty()) return;
+    if (im.layerLibrary != &library || im.layerArt != library.artDirectory()) {
+        im.dropLayer();
+        im.layerLibrary = &library;
+        im.layerArt = library.artDirectory();
+    }
     ++im.serial;
     im.cache.beginFrame();
     im.baseX = scaleX();
     im.baseY = scaleY();
+    const std::vector<DrawItem>& items = im.damage.list().items();
+    std::vector<int> units;
+    std::vector<uint64_t> keys;
+    for (int i = 0; i < int(items.size()); i = items[size_t(i)].next) {
+        units.push_back(i);
+        keys.push_back(drawKey(items[size_t(i)]));
+    }
+    IntRect all;
+    long long area = 0;
+    for (auto& r : rects)
+        all = unionOf(all, r), area += areaOf(r);
+    // A layer is worth making when much of the screen is drawn anyway.
+    bool large = area * 4 >= (long long)width_ * height_;
+    size_t below = im.useLayer(items, keys, units, large, width_, height_, library);
     cairo_t* cr = cairo_create(surface_);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_scale(cr, scaleX(), scaleY());
-    im.drawNode(cr, stage, library);
+    for (auto& r : rects)
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    if (below > 0) {
+        cairo_set_source_surface(cr, im.layer, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
+    int from = below < units.size() ? units[below] : int(items.size());
+    im.drawRange(cr, 0, 0, items, from, int(items.size()), all, &rects, library);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS && !im.cairoErrorReported) {
         im.cairoErrorReported = true;
         logError(std::string("drawing the screen failed: ") + cairo_status_to_string(cairo_status(cr)));
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    im.lastKeys = std::move(keys);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         // A surface in an error state draws nothing ever again: start the next frame on a new one.
         logError(std::string("the drawing surface failed: ") +
@@ -332,6 +469,12 @@ void Renderer::draw(Stage& stage, const Library& library) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
         sizeChanged_ = true;
     }
+    // Texts on screen stay laid out, drawn in this frame or not.
+    for (auto& it : items)
+        if (it.kind == DrawItem::Kind::Text)
+            im.text(it.node, textBoxOf(static_cast<const TextField&>(*it.node)));
+        else if (it.kind == DrawItem::Kind::CheckBox)
+            im.text(it.node, checkBoxLabelBox(static_cast<const CheckBox&>(*it.node)));
     im.texts.sweep(im.serial);
     im.cache.evict();
 }

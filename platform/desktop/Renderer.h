@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/DisplayObject.h"
+#include "platform/DrawRules.h"
 #include "platform/TextField.h"
 #include "platform/TextMeasure.h"
 
@@ -37,10 +38,18 @@ class Renderer {
 
     // Whether the tree changed since the last draw (or the size did).
     bool needsRedraw() const;
-    // Draws the stage when needed; returns whether it drew.
+    // Draws what changed on screen since the last frame (see platform/Damage.h): only inside
+    // the damaged rectangles, nothing when nothing changed. Returns whether it drew.
     bool render(Stage& stage, const Library& library);
-    // Draws unconditionally.
+    // Draws the whole screen, unconditionally.
     void draw(Stage& stage, const Library& library);
+    // The device rectangles the last render() or draw() drew (empty when it drew nothing),
+    // and the part of the screen they cover (0 to 1).
+    const std::vector<IntRect>& damaged() const;
+    double damagedShare() const;
+    // The still bottom of the screen is kept composited in one screen-sized layer, so that a
+    // frame draws only what lies above it (on by default; off draws every item every time).
+    void setReadyLayer(bool on);
 
     // Premultiplied ARGB32, `stride()` bytes per row; valid until the next resize.
     cairo_surface_t* surface() const { return surface_; }
@@ -77,6 +86,7 @@ class Renderer {
     void setCacheBudget(size_t bytes);
 
   private:
+    void paint(const Library& library, const std::vector<IntRect>& rects);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int width_ = 0, height_ = 0;
