@@ -34,6 +34,7 @@ mergeInto(LibraryManager.library, {
         wantAwake: false,
         pushed: false,
         missing: false, // a picture of this frame was still loading
+        clipped: false, // drawing inside one damaged rectangle
         // The served copies of the fonts the game names; the same fallback order as the desktop.
         fontNames: {
             'DejaVu Sans': 'FD DejaVu Sans',
@@ -388,12 +389,31 @@ mergeInto(LibraryManager.library, {
     fd_draw_begin: function() {
         ++FDPage.serial;
         FDPage.missing = false;
-        var c = FDPage.canvas, g = FDPage.layers[0].ctx;
         FDPage.layers.length = 1;
+    },
+    // One damaged rectangle of the frame (the whole canvas when `whole`): cleared, and what
+    // is drawn until fd_draw_area_end stays inside it.
+    fd_draw_area_begin__deps: ['$FDPage'],
+    fd_draw_area_begin: function(x, y, w, h, whole) {
+        var c = FDPage.canvas, g = FDPage.layers[0].ctx;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
         g.fillStyle = '#000000';
-        g.fillRect(0, 0, c.width, c.height);
+        FDPage.clipped = !whole;
+        if (whole) {
+            g.fillRect(0, 0, c.width, c.height);
+            return;
+        }
+        g.save();
+        g.beginPath();
+        g.rect(x, y, w, h);
+        g.clip();
+        g.fillRect(x, y, w, h);
+    },
+    fd_draw_area_end__deps: ['$FDPage'],
+    fd_draw_area_end: function() {
+        if (FDPage.clipped) FDPage.layers[0].ctx.restore();
+        FDPage.clipped = false;
     },
     fd_draw_end__deps: ['$FDPage'],
     fd_draw_end: function() {
@@ -494,6 +514,8 @@ mergeInto(LibraryManager.library, {
         g.save();
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = alpha;
+        // At whole pixels: a copy, whatever smoothing the frame's pictures left set.
+        g.imageSmoothingEnabled = false;
         g.drawImage(L.canvas, L.x - P.x, L.y - P.y);
         g.restore();
     },
