@@ -56,9 +56,11 @@ web: build
 bench: build
 	./$(BUILD)/fivedoors --bench --bench-json $(BUILD)/bench.json
 
-# The web build's figures in headless Chromium: download size, first frame, redraw, idle CPU.
+# The web build's figures in headless Chromium: download size, first frame, redraw, idle CPU, and
+# at pixel ratios 1 and 3 the frames of an animated scene and of a walkthrough played by touches
+# (also in $(WEB_BUILD)/bench-web.json).
 bench-web: web
-	/usr/bin/python3 tests/web/web_bench.py $(WEB_BUILD)/site
+	/usr/bin/python3 tests/web/web_bench.py $(WEB_BUILD)/site --build $(BUILD) --json $(WEB_BUILD)/bench-web.json
 
 format: deps
 	@find platform localisation shell engine levels app tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -128,3 +128,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double fd_bench_redraw(int n) {
         r->draw(g_game->stage(), g_game->runtime().library());
     return (fd_page_now() - t0) / std::max(1, n);
 }
+
+// For the drawing checks: draws what changed since the last frame, without advancing the clock;
+// returns whether it drew.
+extern "C" EMSCRIPTEN_KEEPALIVE int fd_bench_render() {
+    auto* r = fd::pageRenderer();
+    if (!r || !g_game) return -1;
+    return r->render(g_game->stage(), g_game->runtime().library()) ? 1 : 0;
+}

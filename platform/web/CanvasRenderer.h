@@ -11,7 +11,8 @@ class Library;
 
 // Draws a stage on the page's canvas, stretched by exact fit (both axes), as the desktop's
 // renderer draws it: pictures rasterised once per scale into off-screen bitmaps, faded groups
-// and glows drawn off screen, text laid out by the canvas. Draws only when the tree changed.
+// and glows drawn off screen, text laid out by the canvas. A frame draws only the damaged
+// rectangles (platform/Damage), clipped to them, and nothing when the screen looks the same.
 class CanvasRenderer {
   public:
     CanvasRenderer();
@@ -25,8 +26,9 @@ class CanvasRenderer {
     int height() const { return height_; }
 
     bool needsRedraw() const;
-    // Draws the stage when needed; returns whether it drew.
+    // Draws what changed on the stage; returns whether it drew anything.
     bool render(Stage& stage, const Library& library);
+    // Draws the whole stage.
     void draw(Stage& stage, const Library& library);
     // A picture that was still loading has arrived: the next render draws it.
     void pictureArrived();

@@ -18,6 +18,9 @@ void fd_page_screen(const char* label, const char* name, const char* lang);
 
 // --- drawing (device pixels; transforms are whole device matrices)
 void fd_draw_begin();
+// One damaged rectangle of the frame, or the whole canvas: cleared, then drawn into up to its end.
+void fd_draw_area_begin(int x, int y, int w, int h, int whole);
+void fd_draw_area_end();
 void fd_draw_end();
 void fd_draw_transform(double a, double b, double c, double d, double e, double f);
 void fd_draw_shape(int kind, double x, double y, double w, double h, double radius, unsigned fill,

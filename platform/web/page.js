@@ -11,7 +11,14 @@ mergeInto(LibraryManager.library, {
         images: null,  // file path -> {img, state: 0 loading, 1 ready, -1 failed}
         rasters: null, // key -> {canvas, bytes, used}
         rasterBytes: 0,
-        rasterBudget: 160 * 1024 * 1024,
+        rasterBudget: 0, // set with the canvas's size (fitCanvas)
+        // The canvas's backing store holds at most this many pixels (1920x1152), whatever the
+        // pixel ratio: a phone at 3 would otherwise fill nine times its CSS pixels every frame.
+        maxCanvasPixels: 1920 * 1152,
+        // The picture cache keeps this many screens of the backing store's pixels (4 bytes
+        // each), and never less than the floor: memory follows the pixels drawn, not the ratio.
+        cacheScreens: 8,
+        minCacheBytes: 16 * 1024 * 1024,
         rasterisations: 0,
         layouts: null, // layout key -> laid-out lines
         measurer: null,
@@ -27,6 +34,7 @@ mergeInto(LibraryManager.library, {
         wantAwake: false,
         pushed: false,
         missing: false, // a picture of this frame was still loading
+        clipped: false, // drawing inside one damaged rectangle
         // The served copies of the fonts the game names; the same fallback order as the desktop.
         fontNames: {
             'DejaVu Sans': 'FD DejaVu Sans',
@@ -249,9 +257,12 @@ mergeInto(LibraryManager.library, {
             return [(e.clientX - r.left) * 1280 / Math.max(1, r.width), (e.clientY - r.top) * 768 / Math.max(1, r.height)];
         },
         fitCanvas: function() {
-            var c = FDPage.canvas, dpr = Math.min(window.devicePixelRatio || 1, 3);
-            var w = Math.max(1, Math.min(8192, Math.round(c.clientWidth * dpr)));
-            var h = Math.max(1, Math.min(8192, Math.round(c.clientHeight * dpr)));
+            var c = FDPage.canvas, cw = Math.max(1, c.clientWidth), ch = Math.max(1, c.clientHeight);
+            var scale = Math.min(window.devicePixelRatio || 1, Math.sqrt(FDPage.maxCanvasPixels / (cw * ch)));
+            var w = Math.max(1, Math.min(8192, Math.floor(cw * scale)));
+            var h = Math.max(1, Math.min(8192, Math.floor(ch * scale)));
+            FDPage.rasterBudget = Math.max(FDPage.minCacheBytes, FDPage.cacheScreens * w * h * 4);
+            FDPage.evict();
             if (c.width !== w || c.height !== h) {
                 c.width = w;
                 c.height = h;
@@ -386,12 +397,31 @@ mergeInto(LibraryManager.library, {
     fd_draw_begin: function() {
         ++FDPage.serial;
         FDPage.missing = false;
-        var c = FDPage.canvas, g = FDPage.layers[0].ctx;
         FDPage.layers.length = 1;
+    },
+    // One damaged rectangle of the frame (the whole canvas when `whole`): cleared, and what
+    // is drawn until fd_draw_area_end stays inside it.
+    fd_draw_area_begin__deps: ['$FDPage'],
+    fd_draw_area_begin: function(x, y, w, h, whole) {
+        var c = FDPage.canvas, g = FDPage.layers[0].ctx;
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = 1;
         g.fillStyle = '#000000';
-        g.fillRect(0, 0, c.width, c.height);
+        FDPage.clipped = !whole;
+        if (whole) {
+            g.fillRect(0, 0, c.width, c.height);
+            return;
+        }
+        g.save();
+        g.beginPath();
+        g.rect(x, y, w, h);
+        g.clip();
+        g.fillRect(x, y, w, h);
+    },
+    fd_draw_area_end__deps: ['$FDPage'],
+    fd_draw_area_end: function() {
+        if (FDPage.clipped) FDPage.layers[0].ctx.restore();
+        FDPage.clipped = false;
     },
     fd_draw_end__deps: ['$FDPage'],
     fd_draw_end: function() {
@@ -492,6 +522,8 @@ mergeInto(LibraryManager.library, {
         g.save();
         g.setTransform(1, 0, 0, 1, 0, 0);
         g.globalAlpha = alpha;
+        // At whole pixels: a copy, whatever smoothing the frame's pictures left set.
+        g.imageSmoothingEnabled = false;
         g.drawImage(L.canvas, L.x - P.x, L.y - P.y);
         g.restore();
     },

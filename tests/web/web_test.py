@@ -5,10 +5,12 @@ The desktop program plays the same taps headless first: it prints where each tap
 the reference screenshots. The page then gets the same taps as touch events at a phone-sized
 viewport and at 1280x768; each screen must look like the desktop's (mean pixel difference below
 MAX_MEAN_DIFF), turned upright too, where the game is letterboxed under the prompt to turn the
-phone. The live region names each screen, the music plays, the page is installable, and its store
-survives a reload (made offline, from the service worker's cache). The precompressed copies are
-their files; a second release that changes one picture downloads only the data file and the
-worker. Every walkthrough must play to its end inside the page on the virtual clock.
+phone, and the canvas as the page drew it, only where something changed, must equal a whole
+redraw of the same state (at each screen and at every fifth frame drawn on the way). The live
+region names each screen, the music plays, the page is installable, and its store survives a
+reload (made offline, from the service worker's cache). The precompressed copies are their files;
+a second release that changes one picture downloads only the data file and the worker. Every
+walkthrough must play to its end inside the page on the virtual clock.
 
 Usage: web_test.py SITE_DIR DESKTOP_BUILD_DIR SOURCE_DIR [OUT_DIR]
 Exits 77 (skipped) when the site has not been built (`make web`)."""
@@ -25,6 +27,7 @@ from PIL import Image, ImageChops, ImageStat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from devtools import Chromium, Site  # noqa: E402
+from walk import desktop_points, play_in_page  # noqa: E402
 
 # Mean absolute difference per channel (0-255) between the page's screen and the desktop's.
 # Pictures rasterised by another engine, text laid out by another shaper and the timing of a
@@ -113,6 +116,52 @@ def mean_diff(a_path, b_path):
     a = Image.open(a_path).convert('RGB')
     b = Image.open(b_path).convert('RGB').resize(a.size, Image.BILINEAR)
     return sum(ImageStat.Stat(ImageChops.difference(a, b)).mean) / 3
+
+
+# The canvas as drawn frame by frame (only where something changed) against a whole redraw of
+# the same state: the largest channel difference and the number of pixels that differ.
+SAME_AS_FULL_REDRAW = '''(() => {
+    const c = FDPage.canvas, g = c.getContext('2d');
+    Module._fd_bench_render();
+    const a = g.getImageData(0, 0, c.width, c.height).data;
+    Module._fd_bench_redraw(1);
+    const b = g.getImageData(0, 0, c.width, c.height).data;
+    let worst = 0, off = 0;
+    for (let i = 0; i < a.length; ++i) {
+        const d = Math.abs(a[i] - b[i]);
+        if (d) { ++off; if (d > worst) worst = d; }
+    }
+    return [worst, off];
+})()'''
+
+# Every fifth frame the page draws by itself is checked the same way, for the whole run.
+DAMAGE_PROBE = '''(() => {
+    const c = FDPage.canvas, g = c.getContext('2d'), frame = Module._fd_page_frame;
+    window.fdDamage = {checked: 0, worst: 0, off: 0, drawn: 0};
+    Module._fd_page_frame = function() {
+        const serial = FDPage.serial;
+        frame();
+        if (FDPage.serial === serial || ++fdDamage.drawn % 5) return;
+        // The frame has moved the clock on since it drew: what it changed is drawn first.
+        Module._fd_bench_render();
+        const a = g.getImageData(0, 0, c.width, c.height).data;
+        Module._fd_bench_redraw(1);
+        const b = g.getImageData(0, 0, c.width, c.height).data;
+        let off = 0;
+        for (let i = 0; i < a.length; ++i) {
+            const d = Math.abs(a[i] - b[i]);
+            if (d) { ++off; if (d > fdDamage.worst) fdDamage.worst = d; }
+        }
+        ++fdDamage.checked;
+        fdDamage.off = Math.max(fdDamage.off, off);
+    };
+})()'''
+
+
+def drawn_as_full_redraw(worst, off, what):
+    # Within rounding: no channel more than one step away.
+    check(worst <= 1, '%s: the canvas drawn where it changed equals a whole redraw (largest difference %d, '
+          '%d channels differ)' % (what, worst, off))
 
 
 def page_errors(chrome):
@@ -245,10 +294,12 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
             screen_checks(chrome, arg, tag)
         elif kind == 'tap':
             x, y = next(taps)
+            if i + 1 == len(steps):
+                drawn = chrome.evaluate('window.fdDamage || null')
             cx, cy, cw, ch = canvas_rect(chrome)
             chrome.touch(cx + x * cw / 1280, cy + y * ch / 768)
             if i + 1 == len(steps):
-                break  # a last tap may leave the page: nothing more is asked of it
+                return drawn  # a last tap may leave the page: nothing more is asked of it
             chrome.sleep(60)
             if first_tap:
                 first_tap(chrome, tag)
@@ -261,6 +312,8 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
         elif kind == 'key':
             chrome.evaluate('history.back()')
         else:
+            worst, off = chrome.evaluate(SAME_AS_FULL_REDRAW)
+            drawn_as_full_redraw(worst, off, '%s %s' % (tag, arg))
             shot = os.path.join(out, 'web_%s_%s_%dx%d.png' % (tag, arg, width, height))
             chrome.screenshot(shot)
             cx, cy, cw, ch = canvas_rect(chrome)
@@ -275,6 +328,7 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
             check(d <= MAX_MEAN_DIFF and nearest == arg,
                   '%s %dx%d: %s looks as on the desktop (mean difference %.2f; nearest other screen %.2f)' % (
                       tag, width, height, arg, d, min([v for r, v in diffs.items() if r != arg] or [0])))
+    return chrome.evaluate('window.fdDamage || null')
 
 
 def worker_files(site):
@@ -391,7 +445,10 @@ def main():
                 print('page started in %.2f s' % (time.time() - t0))
                 chrome.evaluate("document.addEventListener('fullscreenchange', () => window.fdAsked = 'full screen');"
                                 "document.addEventListener('fullscreenerror', () => window.fdAsked = 'refused');")
-                play(chrome, steps, points, width, height, out, tag, first_tap=first_tap_checks)
+                chrome.evaluate(DAMAGE_PROBE)
+                d = play(chrome, steps, points, width, height, out, tag, first_tap=first_tap_checks)
+                check(d['checked'] > 0, '%s: frames drawn by themselves were compared (%d)' % (tag, d['checked']))
+                drawn_as_full_redraw(d['worst'], d['off'], '%s, every fifth frame of the run' % tag)
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
                 if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
@@ -426,6 +483,31 @@ def main():
                 chrome.close()
 
         service_worker_update(site, src)
+
+        # Level 3 played by touches at a phone's pixel ratio of 3, where the fire and the
+        # candles animate by themselves: the canvas keeps to its pixel budget at full CSS size,
+        # and what it drew frame by frame equals a whole redraw.
+        walk = open(os.path.join(src, 'tests', 'walkthroughs', 'level3.txt')).read()
+        walk_points, _ = desktop_points(binary, walk, out, 'level3')
+        chrome = Chromium()
+        try:
+            chrome.viewport(844, 390, touch=True, scale=3)
+            chrome.navigate(server.url + '?ads=none&nosw')
+            chrome.wait_for('window.fdStarted')
+            size = chrome.evaluate('[FDPage.canvas.width, FDPage.canvas.height, FDPage.canvas.clientWidth, '
+                                   'FDPage.canvas.clientHeight]')
+            check(size[0] * size[1] <= 1920 * 1152 and size[0] > 844 and size[2:] == [844, 390],
+                  'at a pixel ratio of 3 the canvas keeps to its budget at full CSS size (%s)' % size)
+            chrome.evaluate(DAMAGE_PROBE)
+            play_in_page(chrome, walk, walk_points, 844, 390)
+            d = chrome.evaluate('fdDamage')
+            check(d['checked'] > 0, 'level 3 by touches: frames drawn by themselves were compared (%d)' % d['checked'])
+            drawn_as_full_redraw(d['worst'], d['off'], 'level 3 by touches, every fifth frame')
+            worst, off = chrome.evaluate(SAME_AS_FULL_REDRAW)
+            drawn_as_full_redraw(worst, off, 'level 3 by touches, at its end')
+            check(not page_errors(chrome), 'level 3 by touches: no script errors in the page')
+        finally:
+            chrome.close()
 
         # Every walkthrough inside the page, on the virtual clock; level 5's from the store of
         # four levels done that lies beside them.
