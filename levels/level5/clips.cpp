@@ -43,6 +43,10 @@ class Place1 : public BlockingClip {
         addFrameScript(6, [this] {
             stop();
             showBack();
+            // The drawer shows each candle until it is taken.
+            for (const char* c : {"5", "6"})
+                if (auto p = getChildByName(std::string("candle") + c))
+                    p->setVisible(!flag(std::string("th") + c));
             sceneButton("zss1", "zoom6", [this] { return !(flag("th5") && flag("th6")); });
         });
     }
@@ -282,7 +286,13 @@ class Ghost : public BlockingClip {
 // The way behind the clock, and the level's exit.
 class Wall : public BlockingClip {
     void created() override {
-        addFrameScript(1, [this] { stop(); });
+        addFrameScript(1, [this] {
+            stop();
+            // The clock hangs empty until its pendulum is found and put in; opened, its case
+            // door stands aside.
+            if (auto p = getChildByName("pendulum")) p->setVisible(flag("use8") && !flag("open3"));
+            if (auto d = getChildByName("casedoor")) d->setVisible(flag("open3"));
+        });
         addFrameScript(3, [this] {
             stop();
             if (auto t = getChildByName("thing16")) {
@@ -325,8 +335,13 @@ class Objj1 : public Content {
     Objj1() : Content(1) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
-        state(2);
-        state(3);
+        // Either round stone may come first: the lid shows the ones set.
+        auto stones = [this] {
+            if (auto s = getChildByName("stone3")) s->setVisible(flag("use4"));
+            if (auto s = getChildByName("stone4")) s->setVisible(flag("use5"));
+        };
+        state(2, stones);
+        state(3, stones);
         state(4, [this] { pickup("thing8"); });
     }
 };
