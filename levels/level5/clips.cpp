@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fd {
@@ -61,16 +62,31 @@ class Place2 : public BlockingClip {
             target("hitstobj2");
             restore({{"use2", 3}, {"use3", 6}});
         });
-        addFrameScript(2, [this] { animate(3); });
+        addFrameScript(2, [this] {
+            candles();
+            animate(3);
+        });
         addFrameScript(3, [this] {
             stop();
+            candles();
             target("hitstobj2");
         });
-        addFrameScript(4, [this] { animate(6); });
+        addFrameScript(4, [this] {
+            candles();
+            animate(6);
+        });
         addFrameScript(6, [this] {
             stop();
+            candles();
             pickup("thing1");
         });
+    }
+    // The first candle set stands on the left, the other on the right, each in its own look.
+    void candles() {
+        bool goldFirst = flag("open30");
+        for (auto [name, shown] : {std::pair{"whiteL", !goldFirst}, std::pair{"goldL", goldFirst},
+                                   std::pair{"whiteR", goldFirst}, std::pair{"goldR", !goldFirst}})
+            if (auto c = getChildByName(name)) c->setVisible(shown);
     }
 };
 
