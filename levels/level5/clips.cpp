@@ -16,6 +16,15 @@ namespace {
 
 level5* lvl(const SceneClip& c) { return dynamic_cast<level5*>(c.level()); }
 
+// The first candle set stands on the left of the candelabra, the other on the right, each in
+// its own look (the close-up and the hall's view alike).
+void showCandles(SceneClip& c) {
+    bool goldFirst = c.flag("open30");
+    for (auto [name, shown] : {std::pair{"whiteL", !goldFirst}, std::pair{"goldL", goldFirst},
+                               std::pair{"whiteR", goldFirst}, std::pair{"goldR", !goldFirst}})
+        if (auto k = c.getChildByName(name)) k->setVisible(shown);
+}
+
 void registerAs(const char* name, Library::Factory f) { Library::registerClass(name, std::move(f)); }
 
 template <class T> void registerAs(const char* name) {
@@ -81,13 +90,7 @@ class Place2 : public BlockingClip {
             pickup("thing1");
         });
     }
-    // The first candle set stands on the left, the other on the right, each in its own look.
-    void candles() {
-        bool goldFirst = flag("open30");
-        for (auto [name, shown] : {std::pair{"whiteL", !goldFirst}, std::pair{"goldL", goldFirst},
-                                   std::pair{"whiteR", goldFirst}, std::pair{"goldR", !goldFirst}})
-            if (auto c = getChildByName(name)) c->setVisible(shown);
-    }
+    void candles() { showCandles(*this); }
 };
 
 // The grandfather clock: pendulum (8), winding key (9), then its case door swings open on
@@ -362,6 +365,35 @@ class Objj1 : public Content {
     }
 };
 
+// A thing of the hall seen from afar: it shows the frame of the latest stage whose flag is set,
+// and each of `until` (child, flag) until that flag is set.
+class View : public SceneClip {
+  public:
+    View(std::vector<std::pair<std::string, int>> stages,
+         std::vector<std::pair<std::string, std::string>> until = {})
+        : stages_(std::move(stages)), until_(std::move(until)) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            int f = 1;
+            for (auto& s : stages_)
+                if (flag(s.first)) f = s.second;
+            if (f != 1) gotoAndStop(f);
+        });
+        for (auto& s : stages_)
+            addFrameScript(s.second, [this] {
+                stop();
+                for (auto& u : until_)
+                    if (auto c = getChildByName(u.first)) c->setVisible(!flag(u.second));
+                showCandles(*this);
+            });
+    }
+
+  private:
+    std::vector<std::pair<std::string, int>> stages_;
+    std::vector<std::pair<std::string, std::string>> until_;
+};
+
 const bool registered = [] {
     registerAs<Place1>("level5_place1");
     registerAs<Place2>("level5_place2");
@@ -392,6 +424,21 @@ const bool registered = [] {
     registerAs<Wall>("level5_wall");
     registerAs<Still>("level5_man");
     registerAs<Objj1>("level5_objj1");
+    registerAs("level5_view1", [] {
+        return std::make_shared<View>(
+            std::vector<std::pair<std::string, int>>{{"use1", 2}},
+            std::vector<std::pair<std::string, std::string>>{{"candle5", "th5"}, {"candle6", "th6"}});
+    });
+    registerAs("level5_view2", [] {
+        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use2", 2}, {"use3", 3}});
+    });
+    for (auto [name, used] : {std::pair{"level5_view7", "use7"}, std::pair{"level5_view10", "use10"},
+                              std::pair{"level5_view12", "use12"}}) {
+        std::string u = used;
+        registerAs(name, [u] {
+            return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{u, 2}});
+        });
+    }
     // The grimoire: breaking its seal wakes the ghost once the book is closed again.
     registerAs("level5_objj2", [] { return std::make_shared<OneTap>(2, "zss11"); });
     return true;
