@@ -430,7 +430,8 @@ const bool registered = [] {
             std::vector<std::pair<std::string, std::string>>{{"candle5", "th5"}, {"candle6", "th6"}});
     });
     registerAs("level5_view2", [] {
-        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use2", 2}, {"use3", 3}});
+        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use2", 2}, {"use3", 3}},
+                                      std::vector<std::pair<std::string, std::string>>{{"casket", "th1"}});
     });
     for (auto [name, used] : {std::pair{"level5_view7", "use7"}, std::pair{"level5_view10", "use10"},
                               std::pair{"level5_view12", "use12"}}) {
