@@ -433,6 +433,9 @@ const bool registered = [] {
         return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use2", 2}, {"use3", 3}},
                                       std::vector<std::pair<std::string, std::string>>{{"casket", "th1"}});
     });
+    registerAs("level5_view11", [] {
+        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use13", 2}, {"open22", 3}});
+    });
     for (auto [name, used] : {std::pair{"level5_view7", "use7"}, std::pair{"level5_view10", "use10"},
                               std::pair{"level5_view12", "use12"}}) {
         std::string u = used;
