@@ -292,21 +292,28 @@ class Place15 : public Revealer {
     Place15() : Revealer({.target = 15, .last = 3, .blocker = Blocker::Off}) {}
 };
 
-// A picture of a used thing seen from elsewhere: it shows the used look once its flag is set.
+// A picture of a used thing seen from elsewhere: it shows the used look once its flag is set,
+// and what lies there (`thing`) until it is taken.
 class View : public SceneClip {
   public:
-    View(std::string flag, int frame) : flag_(std::move(flag)), frame_(frame) {}
+    View(std::string flag, int frame, std::string thing = "")
+        : flag_(std::move(flag)), frame_(frame), thing_(std::move(thing)) {}
     void created() override {
         addFrameScript(1, [this] {
             stop();
             restore({{flag_, frame_}});
         });
-        addFrameScript(frame_, [this] { stop(); });
+        addFrameScript(frame_, [this] {
+            stop();
+            if (thing_.empty()) return;
+            if (auto t = getChildByName(thing_)) t->setVisible(!flag("th" + thing_.substr(5)));
+        });
     }
 
   private:
     std::string flag_;
     int frame_;
+    std::string thing_;
 };
 
 // The crystal holder: in the candlelight its socket shows (frame 2); the crystal set in it
@@ -442,6 +449,8 @@ const bool registered = [] {
     registerAs<View>("level4_view15", std::string("use15"), 3);
     registerAs<View>("level4_view6", std::string("use6"), 2);
     registerAs<View>("level4_view8", std::string("use10"), 2);
+    registerAs<View>("level4_view7", std::string("use7"), 2);
+    registerAs<View>("level4_view13", std::string("use13"), 2, std::string("thing21"));
     registerAs<Place16>("level4_place16");
     registerAs<Place17>("level4_place17");
     registerAs<Place18>("level4_place18");

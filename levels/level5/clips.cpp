@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fd {
@@ -14,6 +15,15 @@ namespace fd {
 namespace {
 
 level5* lvl(const SceneClip& c) { return dynamic_cast<level5*>(c.level()); }
+
+// The first candle set stands on the left of the candelabra, the other on the right, each in
+// its own look (the close-up and the hall's view alike).
+void showCandles(SceneClip& c) {
+    bool goldFirst = c.flag("open30");
+    for (auto [name, shown] : {std::pair{"whiteL", !goldFirst}, std::pair{"goldL", goldFirst},
+                               std::pair{"whiteR", goldFirst}, std::pair{"goldR", !goldFirst}})
+        if (auto k = c.getChildByName(name)) k->setVisible(shown);
+}
 
 void registerAs(const char* name, Library::Factory f) { Library::registerClass(name, std::move(f)); }
 
@@ -43,6 +53,10 @@ class Place1 : public BlockingClip {
         addFrameScript(6, [this] {
             stop();
             showBack();
+            // The drawer shows each candle until it is taken.
+            for (const char* c : {"5", "6"})
+                if (auto p = getChildByName(std::string("candle") + c))
+                    p->setVisible(!flag(std::string("th") + c));
             sceneButton("zss1", "zoom6", [this] { return !(flag("th5") && flag("th6")); });
         });
     }
@@ -57,17 +71,26 @@ class Place2 : public BlockingClip {
             target("hitstobj2");
             restore({{"use2", 3}, {"use3", 6}});
         });
-        addFrameScript(2, [this] { animate(3); });
+        addFrameScript(2, [this] {
+            candles();
+            animate(3);
+        });
         addFrameScript(3, [this] {
             stop();
+            candles();
             target("hitstobj2");
         });
-        addFrameScript(4, [this] { animate(6); });
+        addFrameScript(4, [this] {
+            candles();
+            animate(6);
+        });
         addFrameScript(6, [this] {
             stop();
+            candles();
             pickup("thing1");
         });
     }
+    void candles() { showCandles(*this); }
 };
 
 // The grandfather clock: pendulum (8), winding key (9), then its case door swings open on
@@ -282,7 +305,13 @@ class Ghost : public BlockingClip {
 // The way behind the clock, and the level's exit.
 class Wall : public BlockingClip {
     void created() override {
-        addFrameScript(1, [this] { stop(); });
+        addFrameScript(1, [this] {
+            stop();
+            // The clock hangs empty until its pendulum is found and put in; opened, its case
+            // door stands aside.
+            if (auto p = getChildByName("pendulum")) p->setVisible(flag("use8") && !flag("open3"));
+            if (auto d = getChildByName("casedoor")) d->setVisible(flag("open3"));
+        });
         addFrameScript(3, [this] {
             stop();
             if (auto t = getChildByName("thing16")) {
@@ -325,10 +354,44 @@ class Objj1 : public Content {
     Objj1() : Content(1) {}
     void created() override {
         addFrameScript(1, [this] { stop(); });
-        state(2);
-        state(3);
+        // Either round stone may come first: the lid shows the ones set.
+        auto stones = [this] {
+            if (auto s = getChildByName("stone3")) s->setVisible(flag("use4"));
+            if (auto s = getChildByName("stone4")) s->setVisible(flag("use5"));
+        };
+        state(2, stones);
+        state(3, stones);
         state(4, [this] { pickup("thing8"); });
     }
+};
+
+// A thing of the hall seen from afar: it shows the frame of the latest stage whose flag is set,
+// and each of `until` (child, flag) until that flag is set.
+class View : public SceneClip {
+  public:
+    View(std::vector<std::pair<std::string, int>> stages,
+         std::vector<std::pair<std::string, std::string>> until = {})
+        : stages_(std::move(stages)), until_(std::move(until)) {}
+    void created() override {
+        addFrameScript(1, [this] {
+            stop();
+            int f = 1;
+            for (auto& s : stages_)
+                if (flag(s.first)) f = s.second;
+            if (f != 1) gotoAndStop(f);
+        });
+        for (auto& s : stages_)
+            addFrameScript(s.second, [this] {
+                stop();
+                for (auto& u : until_)
+                    if (auto c = getChildByName(u.first)) c->setVisible(!flag(u.second));
+                showCandles(*this);
+            });
+    }
+
+  private:
+    std::vector<std::pair<std::string, int>> stages_;
+    std::vector<std::pair<std::string, std::string>> until_;
 };
 
 const bool registered = [] {
@@ -361,6 +424,25 @@ const bool registered = [] {
     registerAs<Wall>("level5_wall");
     registerAs<Still>("level5_man");
     registerAs<Objj1>("level5_objj1");
+    registerAs("level5_view1", [] {
+        return std::make_shared<View>(
+            std::vector<std::pair<std::string, int>>{{"use1", 2}},
+            std::vector<std::pair<std::string, std::string>>{{"candle5", "th5"}, {"candle6", "th6"}});
+    });
+    registerAs("level5_view2", [] {
+        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use2", 2}, {"use3", 3}},
+                                      std::vector<std::pair<std::string, std::string>>{{"casket", "th1"}});
+    });
+    registerAs("level5_view11", [] {
+        return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{"use13", 2}, {"open22", 3}});
+    });
+    for (auto [name, used] : {std::pair{"level5_view7", "use7"}, std::pair{"level5_view10", "use10"},
+                              std::pair{"level5_view12", "use12"}}) {
+        std::string u = used;
+        registerAs(name, [u] {
+            return std::make_shared<View>(std::vector<std::pair<std::string, int>>{{u, 2}});
+        });
+    }
     // The grimoire: breaking its seal wakes the ghost once the book is closed again.
     registerAs("level5_objj2", [] { return std::make_shared<OneTap>(2, "zss11"); });
     return true;

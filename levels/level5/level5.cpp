@@ -28,10 +28,11 @@ std::string twoDigits(int v) {
 UseRule candle(int item, bool ad) {
     UseRule r = rule({item}, 2, "", "place2", 0, UseRule::Move::NextFrame);
     r.when = flagNot("use3");
-    r.before = [](LevelBase& l) {
-        if (!l.use[2])
+    r.before = [item](LevelBase& l) {
+        if (!l.use[2]) {
             l.use[2] = true;
-        else
+            l.open[30] = item == 6; // so the candelabra shows each candle where it stands
+        } else
             l.use[3] = true;
     };
     r.ad = ad;

@@ -377,6 +377,30 @@ TEST_F(Level4Test, TheMatchesLightTheFireForAMomentAndStay) {
     }
 }
 
+// The hall shows the bookcase slid aside and the clock's case open, with the star key in it
+// until it is taken.
+TEST_F(Level4Test, TheHallShowsTheBookcaseAndTheClockAsTheirCloseUpsLeftThem) {
+    give(24);
+    give(30);
+    EXPECT_EQ(frameOf("view7"), 1);
+    EXPECT_EQ(frameOf("view13"), 1);
+    tap("hit4");
+    use(24, "hitstobj7");
+    wait(1200);
+    tap("back_btn");
+    EXPECT_EQ(frameOf("view7"), 2);
+    tap("hit5");
+    use(30, "hitstobj13");
+    wait(900);
+    tap("back_btn");
+    EXPECT_EQ(frameOf("view13"), 2);
+    EXPECT_TRUE(shown("view13.thing21"));
+    tap("hit5");
+    tap("thing21");
+    tap("back_btn");
+    EXPECT_FALSE(shown("view13.thing21")) << "the hall still shows the key taken";
+}
+
 TEST_F(Level4Test, TheWalkthroughReachesTheLevelCompleteScreen) {
     nlohmann::json j;
     ASSERT_NO_FATAL_FAILURE(runWalkthrough("level4.txt", storeDir + "/walk", j));

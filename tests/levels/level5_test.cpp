@@ -252,6 +252,69 @@ TEST_F(Level5Test, TheCandelabraNeverSpendsBothCandlesWithoutGivingTheReliquary)
     }
 }
 
+// The hall and the close-ups show the same things: the candles where they are, the stones
+// set in the reliquary, the clock's pendulum once it hangs there and its case once opened.
+TEST_F(Level5Test, TheHallAndTheCloseUpsShowTheSameState) {
+    for (int n : {7, 8, 9, 4})
+        give(n);
+    EXPECT_FALSE(shown("wall.pendulum")) << "a pendulum hangs in the clock before it is found";
+    EXPECT_FALSE(shown("wall.casedoor"));
+
+    // The wardrobe: each candle shows in its drawer, here and from the hall, until taken.
+    tap("hit2");
+    use(7, "place1.hitstobj1");
+    tap("place1.zs4");
+    wait(300);
+    tap("place1.zs41");
+    wait(300);
+    EXPECT_TRUE(shown("place1.candle5"));
+    EXPECT_TRUE(shown("place1.candle6"));
+    tap("place1.zss1");
+    tap("thing5");
+    tap("back_btn");
+    EXPECT_FALSE(shown("place1.candle5")) << "the drawer still shows the candle taken";
+    EXPECT_TRUE(shown("place1.candle6"));
+    tap("back_btn");
+    EXPECT_EQ(frameOf("view1"), 2);
+    EXPECT_FALSE(shown("view1.candle5"));
+    EXPECT_TRUE(shown("view1.candle6"));
+
+    // The gold candle first: the candelabra shows it on the left, close and from afar.
+    give(6);
+    tap("hit3");
+    use(6, "place2.hitstobj2");
+    wait(300);
+    EXPECT_TRUE(shown("place2.goldL"));
+    EXPECT_FALSE(shown("place2.whiteL"));
+    tap("back_btn");
+    EXPECT_EQ(frameOf("view2"), 2);
+    EXPECT_TRUE(shown("view2.goldL"));
+    EXPECT_FALSE(shown("view2.whiteL"));
+
+    // The blue diamond alone in the reliquary's lid.
+    give(1);
+    select(1);
+    wait(800);
+    use(4, "panel1.hitstobj4");
+    EXPECT_TRUE(shown("panel1.objj.stone4"));
+    EXPECT_FALSE(shown("panel1.objj.stone3")) << "the lid shows a ruby never set";
+    tap("close1");
+    wait(800);
+
+    // The clock: its pendulum, then its case opened.
+    tap("hit8");
+    use(8, "place8.hitstobj8");
+    tap("back_btn");
+    EXPECT_TRUE(shown("wall.pendulum"));
+    tap("hit8");
+    use(9, "place8.hitstobj9");
+    tap("place8.zs21");
+    wait(700);
+    tap("back_btn");
+    EXPECT_TRUE(shown("wall.casedoor"));
+    EXPECT_FALSE(shown("wall.pendulum"));
+}
+
 TEST_F(Level5Test, TheGrimoireOpenAtTheBanishmentClosesFirstAndStaysGone) {
     startCountdown();
     wait(1500);

@@ -11,7 +11,9 @@
 #include "support/TestFiles.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 using namespace fd;
@@ -149,6 +151,37 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
     for (const auto& e : LabelClip::entries())
         EXPECT_GT(labelsSeen[e.symbol], 0) << e.symbol << " is on no screen";
     RecordProperty("fieldsMeasured", fieldsMeasured);
+}
+
+// Level 5's loss panel, waiting above the scene: its "level select" reads in full inside the
+// panel's frame in every language.
+TEST_F(LabelFitTest, TheLossPanelsLabelLiesInsideItsPanelInAllLanguages) {
+    nlohmann::json values =
+        nlohmann::json::parse(std::ifstream(std::string(FD_TEST_DIR) + "/walkthroughs/level5.store.json"));
+    for (int n = 1; n <= LANGUAGE_COUNT; ++n) {
+        SCOPED_TRACE(languageInfo(n).table);
+        values["strloc"] = n;
+        ASSERT_NO_FATAL_FAILURE(seedStore(values));
+        ASSERT_NO_FATAL_FAILURE(bootToLevelSelect());
+        openLevel(5);
+        auto label = std::dynamic_pointer_cast<LabelClip>(drv->find("lose_mc.label"));
+        auto panel = drv->find("lose_mc.panel");
+        ASSERT_TRUE(label && panel);
+        auto txt = label->child<TextField>("txt");
+        ASSERT_TRUE(txt);
+        EXPECT_EQ(txt->text(),
+                  shell().tables.lookup(n, label->keyForFrame(label->currentFrame())).value_or("<none>"));
+        TextMeasure m = measureText(*txt);
+        EXPECT_TRUE(m.fits) << txt->text();
+        EXPECT_EQ(m.unknownGlyphs, 0) << txt->text();
+        EXPECT_GE(m.fittedSize, std::min(MIN_READABLE, txt->format().size)) << txt->text();
+        // Inside the frame painted 16 units in from the panel's edge.
+        const Rect p = panel->stageBounds(), b = txt->stageBounds();
+        EXPECT_GE(b.x, p.x + 16);
+        EXPECT_GE(b.y, p.y + 16);
+        EXPECT_LE(b.x + b.w, p.x + p.w - 16);
+        EXPECT_LE(b.y + b.h, p.y + p.h - 16);
+    }
 }
 
 TEST_F(LabelFitTest, ALabelThatIsOneLongWordCostsNoMoreLayoutsThanAShortOne) {
