@@ -112,6 +112,12 @@ level2::level2() : LevelBase(makeConstants(), level2Flags()) {
 
 const std::vector<UseRule>& level2::useRules() const { return rules_; }
 
+bool level2::takesItemAt(const DisplayObject& o) const {
+    for (int k = 1; k <= 4; ++k)
+        if (spot(k).get() == &o) return true;
+    return false;
+}
+
 int level2::roomOf(const std::string& label) {
     for (int k = 1; k <= 4; ++k)
         if (label == ROOMS[k]) return k;

@@ -65,6 +65,7 @@ class level2 : public LevelBase {
     int strrr = 1;
 
     const std::vector<UseRule>& useRules() const override;
+    bool takesItemAt(const DisplayObject& o) const override;
     const std::vector<HintStep>& hintChain() const override;
 
   protected:
