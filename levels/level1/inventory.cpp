@@ -515,6 +515,7 @@ void level1::closeCloseUp(int n) {
             ic->setVisible(!t[12]);
             if (hh4 && !t[12]) ic->gotoAndStop(2);
         }
+        restBasket();
     } else if (n == 8) {
         p->gotoAndStop(1);
         if (ic) ic->setVisible(!t[13]);

@@ -187,6 +187,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // Hide the back button (and the action cover) while a scene's steps run, and show it again.
     void backfuns();
     void backfuns1();
+    // The basket back in the clock's case once the moon key is taken (a picture only).
+    void restBasket();
     // To the study's view "s1".
     void ufun();
     // The vampire starts its last scene.
