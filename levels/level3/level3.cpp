@@ -112,6 +112,8 @@ void level3::mainView() {
         z->on(EventType::Click, this, &level3::zsssfun2);
     }
     pictures({13, 1, 7, 12, 14, 2, 3, 4, 5});
+    // The shelf as its close-up left it: the cat round its lamp, the lamp alone, or nothing.
+    if (auto c = child<MovieClip>("catview")) c->gotoAndStop(th[6] ? 3 : use[2] ? 2 : 1);
     // Once the ghost has come, the mirror leads to it: it shows faint in the glass.
     if (auto g = getChildByName("mirrorghost")) g->setVisible(use[9]);
 }
