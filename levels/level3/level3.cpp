@@ -112,6 +112,7 @@ void level3::mainView() {
         z->on(EventType::Click, this, &level3::zsssfun2);
     }
     pictures({13, 1, 7, 12, 14, 2, 3, 4, 5});
+    clockView();
     // The shelf as its close-up left it: the cat round its lamp, the lamp alone, or nothing.
     if (auto c = child<MovieClip>("catview")) c->gotoAndStop(th[6] ? 3 : use[2] ? 2 : 1);
     // Once the ghost has come, the mirror leads to it: it shows faint in the glass.
@@ -175,8 +176,15 @@ void level3::setupLevel() {
         addFrameScript(l, [this, l] {
             sceneEntry("bg1");
             if (auto g = getChildByName("gate")) g->setVisible(open[12]);
+            clockView();
             if (std::string(l) == "zoom42") pictures({1, 5});
         });
+}
+
+// The clock seen from afar as its close-up left it: open on its pendulum once it is in,
+// its drawer out once opened.
+void level3::clockView() {
+    if (auto c = child<MovieClip>("clockview")) c->gotoAndStop(cl[9] ? 3 : use[6] ? 2 : 1);
 }
 
 void level3::nextfun1(Event&) { showScene("zoom3"); }
