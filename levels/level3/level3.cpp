@@ -131,6 +131,8 @@ void level3::setupLevel() {
     addFrameScript("zoom3", [this] {
         sceneEntry("bg1");
         wireHotspots(14, 18);
+        // The altar as its close-up left it: the crystal by the lit lamp once set there.
+        if (auto a = getChildByName("altarview")) a->setVisible(use[8]);
         if (use[9])
             for (const char* l : {"li1", "li2"})
                 if (auto c = child<MovieClip>(l)) c->gotoAndStop(2);
