@@ -38,6 +38,9 @@ class View1 : public SceneClip {
             sceneButton("zss1", "zoom8");
             pickup("thing2");
             pickup("thing22");
+            // Emptied, the chest has nothing more to show up close: no frame inside its frame.
+            if (flag("th2") && flag("th22"))
+                if (auto z = getChildByName("zss1")) z->hide();
         });
     }
 };
