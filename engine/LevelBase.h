@@ -171,6 +171,9 @@ class LevelBase : public MovieClip, public LevelAids {
     void wireTarget(const std::string& path) { wireTarget(find(path)); }
     // The level's ordered use rules (content).
     virtual const std::vector<UseRule>& useRules() const;
+    // Something the level takes an item on outside its use rules (level 2's drop spots), whose
+    // picture may carry the ring as a rule's target does.
+    virtual bool takesItemAt(const DisplayObject& /*o*/) const { return false; }
     // A tap on target t with nothing selected (level 3's one rule).
     virtual void hitWithoutSelection(int /*t*/, DisplayObject* /*target*/) {}
 

@@ -72,10 +72,17 @@ class Tiles : public L1Clip, public TilePicture {
         int k = level1::numberAfter(e.currentTarget->name, 1);
         auto p = tile(k);
         if (!p) return;
+        auto pick = getChildByName("pick");
         if (first_ == 0) {
             first_ = k;
             firstFrame_ = p->currentFrame();
+            // The first tile stays marked until the second tap.
+            if (pick) {
+                pick->setPosition(p->x(), p->y());
+                pick->show();
+            }
         } else {
+            if (pick) pick->hide();
             if (first_ != k)
                 if (auto a = tile(first_)) {
                     a->gotoAndStop(p->currentFrame());

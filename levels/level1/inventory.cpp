@@ -2,10 +2,13 @@
 // pointer-up, the use handlers and the three close-ups.
 #include "levels/level1/level1.h"
 #include "platform/Library.h"
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
 #include "shell/contract.h"
+
+#include <algorithm>
 
 namespace fd {
 
@@ -282,7 +285,20 @@ void level1::shakeIcon(int n) {
         });
 }
 
-void level1::arm(const DisplayObject::Ptr& target, Fn fn) {
+const std::vector<std::string>& level1::useTargets() {
+    static const std::vector<std::string> paths = {
+        "diamond_mc.dia1_mc", "diamond_mc.dia2_mc", "diamond_mc.dia3_mc", "pan_mc.book", "pan2_mc.kot_mc",
+        "world_mc.lock1",     "cat_mc.d1_mc",       "cat1_mc.d2_mc",      "vom_mc",      "maan_mc"};
+    return paths;
+}
+
+void level1::arm(const std::string& path, Fn fn) {
+    // Only the listed targets take items: their pictures carry the ring.
+    if (std::find(useTargets().begin(), useTargets().end(), path) == useTargets().end()) {
+        logError("level 1: '" + path + "' is not a use target");
+        return;
+    }
+    auto target = find(path);
     if (!target) return;
     target->setHandCursor(true);
     target->on(EventType::PointerDown, this, fn);
@@ -309,20 +325,20 @@ void level1::leaveObject(Event&) {
     const std::string at = sceneLabel();
     if (at == "s15") {
         if (n == 1 && frameIs("diamond_mc.dia1_mc", 1)) pvfun();
-        if (n == 2 && frameIs("diamond_mc.dia2_mc", 1)) arm(find("diamond_mc.dia2_mc"), &level1::lockfun1);
-        if (n == 3 && frameIs("diamond_mc.dia3_mc", 1)) arm(find("diamond_mc.dia3_mc"), &level1::lock3fun);
+        if (n == 2 && frameIs("diamond_mc.dia2_mc", 1)) arm("diamond_mc.dia2_mc", &level1::lockfun1);
+        if (n == 3 && frameIs("diamond_mc.dia3_mc", 1)) arm("diamond_mc.dia3_mc", &level1::lock3fun);
     }
     if (shown("panelStop_mc") && n == 6 && !frameIs("pan_mc", 2) && hivar[4] && !h[6])
-        arm(find("pan_mc.book"), &level1::lock9fun);
+        arm("pan_mc.book", &level1::lock9fun);
     if (shown("bh_mc") && n == 4 && frameIs("pan2_mc", 1) && dummyObject->alpha() == 0.5 && !h[4])
-        arm(find("pan2_mc.kot_mc"), &level1::lun);
-    if (at == "s23" && n == 7 && frameIs("world_mc", 1)) arm(find("world_mc.lock1"), &level1::lo);
-    if (at == "s24" && (n == 9 || n == 10) && frameIs("cat_mc", 1)) arm(find("cat_mc.d1_mc"), &level1::l);
-    if (at == "s25" && (n == 9 || n == 10) && frameIs("cat1_mc", 1)) arm(find("cat1_mc.d2_mc"), &level1::loo);
-    if (at == "s18" && n == 13 && frameIs("vom_mc", 1) && hivar[8]) arm(find("vom_mc"), &level1::lo1);
+        arm("pan2_mc.kot_mc", &level1::lun);
+    if (at == "s23" && n == 7 && frameIs("world_mc", 1)) arm("world_mc.lock1", &level1::lo);
+    if (at == "s24" && (n == 9 || n == 10) && frameIs("cat_mc", 1)) arm("cat_mc.d1_mc", &level1::l);
+    if (at == "s25" && (n == 9 || n == 10) && frameIs("cat1_mc", 1)) arm("cat1_mc.d2_mc", &level1::loo);
+    if (at == "s18" && n == 13 && frameIs("vom_mc", 1) && hivar[8]) arm("vom_mc", &level1::lo1);
     if (at == "s27" && n == 12) {
         h[12] = true;
-        if (frameIs("maan_mc", 1)) arm(find("maan_mc"), &level1::maan1);
+        if (frameIs("maan_mc", 1)) arm("maan_mc", &level1::maan1);
     }
 }
 
@@ -330,7 +346,7 @@ void level1::pvfun() {
     auto d = find("diamond_mc.dia1_mc");
     if (!d) return;
     if (selectedItem() == 1 && hivar[1])
-        arm(d, &level1::lockfun);
+        arm("diamond_mc.dia1_mc", &level1::lockfun);
     else
         disarm(d.get(), &level1::lockfun);
 }
@@ -499,6 +515,7 @@ void level1::closeCloseUp(int n) {
             ic->setVisible(!t[12]);
             if (hh4 && !t[12]) ic->gotoAndStop(2);
         }
+        restBasket();
     } else if (n == 8) {
         p->gotoAndStop(1);
         if (ic) ic->setVisible(!t[13]);

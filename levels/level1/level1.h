@@ -144,6 +144,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void lock9fun(Event& e);
     void lun(Event& e);
     void maan1(Event& e);
+    // Every path an item can be used on (what leaveObject arms), as paths from the level.
+    static const std::vector<std::string>& useTargets();
     // Arms the first gem socket for item 1, or disarms it.
     void pvfun();
 
@@ -185,6 +187,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // Hide the back button (and the action cover) while a scene's steps run, and show it again.
     void backfuns();
     void backfuns1();
+    // The basket back in the clock's case once the moon key is taken (a picture only).
+    void restBasket();
     // To the study's view "s1".
     void ufun();
     // The vampire starts its last scene.
@@ -208,7 +212,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void enter(const std::string& label, const char* back);
     void wire(const std::string& path, void (level1::*fn)(Event&));
     void toFrame(const std::string& path, int frame);
-    void arm(const DisplayObject::Ptr& target, void (level1::*fn)(Event&));
+    void arm(const std::string& path, void (level1::*fn)(Event&));
     void disarm(DisplayObject* target, void (level1::*fn)(Event&));
     // The use check: icon n still selected (drawn at half opacity) and its armed flag set.
     bool stillArmed(int n, int armed) const;

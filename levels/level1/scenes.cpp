@@ -57,9 +57,9 @@ void level1::studyScenes() {
         if (pomx) toFrame("pom.pg_mc", 2), toFrame("pom.drag1_mc", 2);
         if (tear1) toFrame("pomi.pg1_mc", 2), toFrame("pomi.drag", 2);
         if (tear2) toFrame("poms.pg3_mc", 2), toFrame("poms.dra", 2);
-        if (candy) toFrame("door_mc.g1", 2);
-        if (spoon) toFrame("door_mc.g2", 2);
-        if (cloth) toFrame("door_mc.g3", 2);
+        if (candy) toFrame("door_mc.g1", 2), toFrame("seat1", 2);
+        if (spoon) toFrame("door_mc.g2", 2), toFrame("seat2", 2);
+        if (cloth) toFrame("door_mc.g3", 2), toFrame("seat3", 2);
         if (candy && spoon && cloth) toFrame("door_mc", 2);
         if (t[9] && t[10]) toFrame("box", 2);
         // The screened hearth leads nowhere any more: its frame goes with it.
@@ -188,6 +188,7 @@ void level1::roomScenes() {
         if (h[10]) toFrame("pilk1_mc", 2);
         if (h[9] && h[10]) toFrame("dub", 6);
         if (h[12]) toFrame("maa", 2);
+        if (auto k = find("handkey")) k->setVisible(!t[6]);
     });
     addFrameScript("s16", [this] {
         enter("s16", "s3");
@@ -213,6 +214,7 @@ void level1::roomScenes() {
         if (nu) toFrame("dub", 6);
         // The basket waits behind the clock until it has struck, however nu was set.
         if (auto b = find("hold11_mc")) b->setVisible(nu);
+        restBasket();
     });
     addFrameScript("s27", [this] {
         enter("s27", "s3");
@@ -222,6 +224,17 @@ void level1::roomScenes() {
         if (h[9] && h[10]) toFrame("dub", 6);
     });
     addFrameScript("s28", [this] { enter("s28", "s3"); });
+}
+
+// Once the kitten has given up the moon key, it sleeps in its basket in the clock again:
+// drawn there, no longer to be taken.
+void level1::restBasket() {
+    if (!t[12]) return;
+    if (auto b = find("hold11_mc.sobj11_mc")) {
+        b->show();
+        b->mouseEnabled = false;
+        b->setHandCursor(false);
+    }
 }
 
 // --- exits

@@ -38,6 +38,9 @@ class View1 : public SceneClip {
             sceneButton("zss1", "zoom8");
             pickup("thing2");
             pickup("thing22");
+            // Emptied, the chest has nothing more to show up close: no frame inside its frame.
+            if (flag("th2") && flag("th22"))
+                if (auto z = getChildByName("zss1")) z->hide();
         });
     }
 };
@@ -201,6 +204,8 @@ class Ghost : public SceneClip {
             if (auto* l = lvl(*this)) {
                 if (auto candle = l->item(13)) candle->setVisible(!l->allDropped());
                 l->ressetplace();
+                // The candle is back in the inventory, except in the room it was left in for good.
+                if (auto c = getChildByName("candle")) c->setVisible(l->candleRoom == k_);
             }
         });
     }
@@ -296,6 +301,7 @@ const bool registered = [] {
     revealer("level2_place1", {.target = 1, .last = 7, .things = {"thing2", "thing22"}});
     revealer("level2_place5", {.target = 5, .last = 4, .things = {"thing14"}});
     revealer("level2_view5", {.target = 5, .last = 4, .things = {"thing14"}, .copy = true});
+    revealer("level2_view6", {.target = 6, .last = 2, .copy = true});
     revealer("level2_place6", {.target = 6,
                                .last = 5,
                                .things = {"thing20", "thing21", "thing3", "thing15", "thing26", "thing27"}});

@@ -59,6 +59,7 @@ UseRule ghostRule(int k) {
 
 level2::level2() : LevelBase(makeConstants(), level2Flags()) {
     declareField("strrr", strrr);
+    declareField("candleRoom", candleRoom);
     rules_ = {
         rule({16}, 1, "use1", "place1", 2),
         withAd(rule({9}, 2, "use2", "place2", 2)),
@@ -111,6 +112,12 @@ level2::level2() : LevelBase(makeConstants(), level2Flags()) {
 }
 
 const std::vector<UseRule>& level2::useRules() const { return rules_; }
+
+bool level2::takesItemAt(const DisplayObject& o) const {
+    for (int k = 1; k <= 4; ++k)
+        if (spot(k).get() == &o) return true;
+    return false;
+}
 
 int level2::roomOf(const std::string& label) {
     for (int k = 1; k <= 4; ++k)
@@ -373,6 +380,7 @@ void level2::drop(int k) {
     if (auto b = back_btn()) b->hide();
     if (auto s = stop_mc()) s->hide();
     open[20 + k] = true;
+    if (allDropped()) candleRoom = k;
     if (auto g = child<MovieClip>("ghost" + std::to_string(k))) g->gotoAndStop(3);
     Runtime::get().stage().stopDrag();
     if (auto it = item(13)) it->hide();

@@ -63,8 +63,10 @@ class level2 : public LevelBase {
     int eyeIn[5] = {};
     // The ghost counter: 1 at the start, one more per ghost caught.
     int strrr = 1;
+    int candleRoom = 0; // the ghost room the candle was left in for good, once all four have it
 
     const std::vector<UseRule>& useRules() const override;
+    bool takesItemAt(const DisplayObject& o) const override;
     const std::vector<HintStep>& hintChain() const override;
 
   protected:

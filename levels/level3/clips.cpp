@@ -19,11 +19,14 @@ template <class T> void registerAs(const char* name) {
 }
 
 // The candle sconce beside the dial lock: the candle lights the dials while it stands there.
-// It keeps no state: the candle goes back into the inventory on the way out.
+// It goes back into the inventory on the way out until the dials are open; from then on it
+// stays on the sconce, so the sconce shows it and takes nothing more.
 class Place1 : public SceneClip {
     void created() override {
         addFrameScript(1, [this] {
             stop();
+            if (auto* l = level(); l && l->isSet("use1"))
+                if (auto candle = l->item(14); candle && !candle->visible()) return gotoAndStop(2);
             target("hitstobj1");
         });
         addFrameScript(2, [this] { stop(); });

@@ -112,6 +112,11 @@ void level3::mainView() {
         z->on(EventType::Click, this, &level3::zsssfun2);
     }
     pictures({13, 1, 7, 12, 14, 2, 3, 4, 5});
+    clockView();
+    // The shelf as its close-up left it: the cat round its lamp, the lamp alone, or nothing.
+    if (auto c = child<MovieClip>("catview")) c->gotoAndStop(th[6] ? 3 : use[2] ? 2 : 1);
+    // Once the ghost has come, the mirror leads to it: it shows faint in the glass.
+    if (auto g = getChildByName("mirrorghost")) g->setVisible(use[9]);
 }
 
 void level3::setupLevel() {
@@ -126,6 +131,8 @@ void level3::setupLevel() {
     addFrameScript("zoom3", [this] {
         sceneEntry("bg1");
         wireHotspots(14, 18);
+        // The altar as its close-up left it: the crystal by the lit lamp once set there.
+        if (auto a = getChildByName("altarview")) a->setVisible(use[8]);
         if (use[9])
             for (const char* l : {"li1", "li2"})
                 if (auto c = child<MovieClip>(l)) c->gotoAndStop(2);
@@ -171,8 +178,15 @@ void level3::setupLevel() {
         addFrameScript(l, [this, l] {
             sceneEntry("bg1");
             if (auto g = getChildByName("gate")) g->setVisible(open[12]);
+            clockView();
             if (std::string(l) == "zoom42") pictures({1, 5});
         });
+}
+
+// The clock seen from afar as its close-up left it: open on its pendulum once it is in,
+// its drawer out once opened.
+void level3::clockView() {
+    if (auto c = child<MovieClip>("clockview")) c->gotoAndStop(cl[9] ? 3 : use[6] ? 2 : 1);
 }
 
 void level3::nextfun1(Event&) { showScene("zoom3"); }

@@ -42,6 +42,7 @@ class level3 : public LevelBase {
 
   private:
     void mainView();
+    void clockView();
     // Items seen from afar: shown until taken, never takeable there.
     void pictures(std::initializer_list<int> items);
     std::vector<UseRule> rules_;

@@ -173,9 +173,8 @@ TEST_F(Level2Test, TheCasketTakenInOneViewOfTheChestIsGoneFromTheOthers) {
     tap("place1.thing22");
     tap("back_btn");
     EXPECT_FALSE(shown("view1.thing22"));
-    tap("view1.zss1");
-    EXPECT_FALSE(shown("thing2"));
-    EXPECT_FALSE(shown("thing22"));
+    // Emptied, the chest no longer frames a look inside.
+    EXPECT_FALSE(shown("view1.zss1"));
 }
 
 TEST_F(Level2Test, EitherGlassEyeFitsEitherGargoyle) {
