@@ -3,7 +3,9 @@
 #include "engine/LevelBase.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Shape.h"
 #include "shell/Levels.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -59,9 +61,15 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
             // the inventory.
             if (auto sd = lb->storagedevice())
                 for (auto& child : sd->children())
-                    if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->symbol())
+                    if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->symbol()) {
                         for (int f = 1; f <= std::min(clip->symbol()->frames, MAX_CHILD_FRAMES); ++f)
                             collect(lib, *clip->symbol(), f, clip->globalMatrix(), 1, out);
+                        // The close-up badge, placed in code.
+                        if (auto b = std::dynamic_pointer_cast<Shape>(
+                                clip->getChildByName(TapFeedback::BADGE_NAME)))
+                            for (const ArtPiece& p : b->pieces.get())
+                                out.push_back({p, b->globalMatrix()});
+                    }
             if (!lb->backarray.empty()) order.push_back(lb->backarray.back());
             if (now == "bg1") order.insert(order.end(), lb->bg1array.begin(), lb->bg1array.end());
         }

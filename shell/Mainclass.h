@@ -138,6 +138,9 @@ class Mainclass : public MovieClip, public ShellContract {
   protected:
     // The options panel pauses the level: a count its play asks for meanwhile waits for the close.
     bool timeCountHeld() const override { return optionsOpen; }
+    bool soundMuted() const override { return pauseSoundVar; }
+    // A tap on the game screen that nothing answers: a ripple where it landed.
+    void rippleFun(Event&);
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 
