@@ -57,6 +57,8 @@ class Mainclass : public MovieClip, public ShellContract {
 
     // --- progress, timers and scores
     void totalScrCalculation();
+    // Minutes and seconds, as the game shows a time: "04:10".
+    static std::string clockText(int seconds);
     // Reads every slot's stored score and time into gameScore and timeCount.
     void final_refresh();
     void restoreStored();
@@ -66,6 +68,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void nextfunction(Event&);
     void prevlevelfun(Event&);
     void levelSelected(Event&);
+    // Under each door of a level with a stored score, its stored time and score.
+    void showResults();
 
     // --- options panel
     void optionsFunc(Event&);
