@@ -35,6 +35,15 @@ void collect(const Library& lib, const Symbol& sym, int frame, const Matrix& m, 
     }
 }
 
+void badges(const DisplayObject& o, std::vector<Renderer::PictureUse>& out) {
+    for (auto& c : o.children()) {
+        if (auto b = std::dynamic_pointer_cast<Shape>(c); b && b->name == TapFeedback::BADGE_NAME)
+            for (const ArtPiece& p : b->pieces.get())
+                out.push_back({p, b->globalMatrix()});
+        badges(*c, out);
+    }
+}
+
 void scene(const Library& lib, const Symbol& sym, const std::string& label, const Matrix& m,
            std::vector<Renderer::PictureUse>& out) {
     if (int f = sym.frameOf(label)) collect(lib, sym, f, m, 0, out);
@@ -61,18 +70,14 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
             // the inventory.
             if (auto sd = lb->storagedevice())
                 for (auto& child : sd->children())
-                    if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->symbol()) {
+                    if (auto clip = std::dynamic_pointer_cast<MovieClip>(child); clip && clip->symbol())
                         for (int f = 1; f <= std::min(clip->symbol()->frames, MAX_CHILD_FRAMES); ++f)
                             collect(lib, *clip->symbol(), f, clip->globalMatrix(), 1, out);
-                        // The close-up badge, placed in code.
-                        if (auto b = std::dynamic_pointer_cast<Shape>(
-                                clip->getChildByName(TapFeedback::BADGE_NAME)))
-                            for (const ArtPiece& p : b->pieces.get())
-                                out.push_back({p, b->globalMatrix()});
-                    }
             if (!lb->backarray.empty()) order.push_back(lb->backarray.back());
             if (now == "bg1") order.insert(order.end(), lb->bg1array.begin(), lb->bg1array.end());
         }
+        // The close-up badges, placed in code on the items of every level.
+        badges(*level, out);
         // Then the scenes nearest on the timeline: a level's close-ups of one place stand
         // together.
         std::vector<std::pair<int, std::string>> near;
