@@ -31,6 +31,8 @@ class Stage : public DisplayObject {
     // The last pointer-down went to something that answers a tap (a pointer handler or a hand
     // cursor on its target or an ancestor below the stage), as it was before any handler ran.
     bool downAnswered() const { return downAnswered_; }
+    // A screen-wide listener answered the last pointer-down in its own way (a refusal).
+    void markAnswered() { downAnswered_ = true; }
 
     // --- dragging: the object follows the pointer with its origin under it
     void startDrag(const DisplayObject::Ptr& obj);

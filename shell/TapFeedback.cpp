@@ -56,6 +56,8 @@ struct Swing {
 } // namespace
 
 void refuse(DisplayObject& owner, const DisplayObject::Ptr& icon) {
+    // The shake is the tap's answer: no ring for it as well.
+    if (Runtime::exists()) Runtime::get().stage().markAnswered();
     play(owner, WRONG_SOUND);
     if (!icon) return;
     Rect b = icon->boundsUnder(Matrix{});
@@ -110,7 +112,8 @@ void ripple(DisplayObject& layer, double x, double y) {
 
 } // namespace TapFeedback
 
-// The shell's part: the ripple of a tap on the game screen that nothing answers.
+// The shell's part: the ripple of a tap on the game screen that nothing answered, once the
+// tap is over, so that every pointer-down handler has had its say.
 void Mainclass::rippleFun(Event& e) {
     if (currentLabel() != "addlevel" || !bgClip || Runtime::get().stage().downAnswered()) return;
     Point p = globalToLocal({e.stageX, e.stageY});

@@ -176,6 +176,8 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
     EXPECT_FALSE(icon->glow()) << "still shown as selected";
     EXPECT_TRUE(icon->visible());
     EXPECT_EQ(sound().plays.back().asset, "wrongSound");
+    for (auto& c : game->shellClip()->children())
+        EXPECT_NE(c->name, TapFeedback::RIPPLE_NAME) << "a ring as well as the shake";
     // A clear shake, as long as the engine's: rotated until its end, then at rest.
     wait(TapFeedback::SHAKE_MS - 25);
     EXPECT_NE(icon->rotation(), 0) << "the shake is over early";
