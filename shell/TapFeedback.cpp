@@ -87,12 +87,12 @@ void badge(DisplayObject& icon) {
 }
 
 void ripple(DisplayObject& layer, double x, double y) {
-    constexpr double R = 22;
+    constexpr double R = 26;
     ArtPiece ring;
     ring.shape = "ellipse";
     ring.fillAlpha = 0;
     ring.stroke = 0xFFF1C8;
-    ring.strokeWidth = 3;
+    ring.strokeWidth = 4;
     ring.rect = {-R, -R, 2 * R, 2 * R};
     ring.hit = HitShape::None;
     // The ring in a holder that takes no pointer, so that it never catches a tap itself.
@@ -101,7 +101,7 @@ void ripple(DisplayObject& layer, double x, double y) {
     holder->mouseEnabled = holder->mouseChildren = false;
     holder->addChild(std::make_shared<Shape>(ring));
     holder->setPosition(x, y);
-    holder->setScale(0.3);
+    holder->setScale(0.4);
     layer.addChild(holder);
     std::weak_ptr<DisplayObject> weak = holder;
     Runtime::get().tweens().to(holder, RIPPLE_MS / 1000, {.scaleX = 1, .scaleY = 1, .alpha = 0},
