@@ -3,7 +3,9 @@
 #include "engine/LevelBase.h"
 #include "platform/Library.h"
 #include "platform/MovieClip.h"
+#include "platform/Shape.h"
 #include "shell/Levels.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -30,6 +32,15 @@ void collect(const Library& lib, const Symbol& sym, int frame, const Matrix& m, 
                 for (int f = 1; f <= std::min(child->frames, MAX_CHILD_FRAMES); ++f)
                     collect(lib, *child, f, local, depth + 1, out);
         }
+    }
+}
+
+void badges(const DisplayObject& o, std::vector<Renderer::PictureUse>& out) {
+    for (auto& c : o.children()) {
+        if (auto b = std::dynamic_pointer_cast<Shape>(c); b && b->name == TapFeedback::BADGE_NAME)
+            for (const ArtPiece& p : b->pieces.get())
+                out.push_back({p, b->globalMatrix()});
+        badges(*c, out);
     }
 }
 
@@ -65,6 +76,8 @@ std::vector<Renderer::PictureUse> Lookahead::picturesAhead(Game& game) {
             if (!lb->backarray.empty()) order.push_back(lb->backarray.back());
             if (now == "bg1") order.insert(order.end(), lb->bg1array.begin(), lb->bg1array.end());
         }
+        // The close-up badges, placed in code on the items of every level.
+        badges(*level, out);
         // Then the scenes nearest on the timeline: a level's close-ups of one place stand
         // together.
         std::vector<std::pair<int, std::string>> near;

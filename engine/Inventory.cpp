@@ -6,28 +6,11 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
+#include "shell/TapFeedback.h"
 
 #include <algorithm>
 
 namespace fd {
-
-namespace {
-
-GlowFilter makeGlow(double blur, double strength, int quality) {
-    GlowFilter g;
-    g.color = 0xFFFFFF;
-    g.alpha = 1;
-    g.blurX = g.blurY = blur;
-    g.strength = strength;
-    g.quality = quality;
-    g.inner = g.knockout = false;
-    return g;
-}
-
-} // namespace
-
-const GlowFilter Inventory::glow = makeGlow(5, 4, 4);
-const GlowFilter Inventory::glow1 = makeGlow(7, 5, 5);
 
 Inventory::Inventory(Level level) : l_(std::move(level)) {
     items.resize(size_t(std::max(0, l_.k.itemCount)) + 1);
@@ -87,6 +70,8 @@ void Inventory::ensureItems() const {
         sd->addChild(clip);
         clip->initTimeline();
     }
+    // Badged from the start, so that the badge's picture is ready before the first pick-up.
+    markCloseUps();
 }
 
 // --- the strip
@@ -186,6 +171,7 @@ void Inventory::move_inv() {
         slots[j + 1] = {};
     }
     checkout();
+    markCloseUps();
 }
 
 void Inventory::checkout() {
@@ -232,8 +218,8 @@ void Inventory::select(const DisplayObject::Ptr& clip) {
     if (n < 1 || n >= int(items.size())) return;
     fillnull();
     clearSelection();
-    clip->setGlow(glow);
-    if (auto s = slot(items[size_t(n)].refid)) s->setGlow(glow1);
+    clip->setGlow(TapFeedback::lit);
+    if (auto s = slot(items[size_t(n)].refid)) s->setGlow(TapFeedback::lit);
     num = n;
     dummy = clip;
     if (l_.selectionChanged) l_.selectionChanged();
@@ -271,6 +257,16 @@ void Inventory::removeItem(int n) {
     }
 }
 
+void Inventory::markCloseUps() const {
+    for (auto& c : l_.k.containers) {
+        auto it = item(c.item);
+        if (!it) continue;
+        TapFeedback::badge(*it);
+        if (auto b = it->getChildByName(TapFeedback::BADGE_NAME))
+            b->setVisible(l_.opensCloseUp && l_.opensCloseUp(c.item));
+    }
+}
+
 bool Inventory::pageEmpty(int q) const {
     for (int i = 5 * q + 1; i <= std::min(5 * q + 5, SLOTS); ++i)
         if (slots[i].free == 1) return false;
@@ -279,13 +275,7 @@ bool Inventory::pageEmpty(int q) const {
 
 void Inventory::shakeItem(int n) {
     auto it = item(n);
-    if (!it || !it->visible()) return;
-    std::weak_ptr<DisplayObject> weak = it;
-    const double angles[] = {14, -14, 9, -9, 0};
-    for (size_t i = 0; i < std::size(angles); ++i)
-        l_.clip.after(60.0 * double(i + 1), [weak, a = angles[i]] {
-            if (auto o = weak.lock()) o->setRotation(a);
-        });
+    TapFeedback::refuse(l_.clip, it && it->visible() ? it : nullptr);
 }
 
 bool Inventory::holdsItem(int n) const {
@@ -338,6 +328,8 @@ void LevelBase::moveprev_inv(Event&) { inv_.prevPage(); }
 void LevelBase::stobjfixed(bool) {
     inv_.fillnull();
     inv_.clearSelection();
+    // A use may have met a container's condition.
+    inv_.markCloseUps();
 }
 
 // Step 5 of a pick-up: the level's hooks.
@@ -350,9 +342,13 @@ void LevelBase::runPickupHooks() {
     }
 }
 
+bool LevelBase::opensCloseUp(int n) const {
+    auto* c = k_.container(n);
+    return c && (c->needs.empty() || isSet(c->needs));
+}
+
 void LevelBase::itemSelected(int n) {
-    if (auto* c = k_.container(n); c && !panelvar1 && (c->needs.empty() || isSet(c->needs)))
-        panels_.open(c->panel, n);
+    if (!panelvar1 && opensCloseUp(n)) panels_.open(k_.container(n)->panel, n);
     afterSelect(n);
 }
 

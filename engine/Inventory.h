@@ -28,6 +28,8 @@ class Inventory {
         std::function<void(int)> selected;
         // An item is selected or the selection is cleared.
         std::function<void()> selectionChanged;
+        // A tap on item n opens its close-up now.
+        std::function<bool(int)> opensCloseUp;
     };
 
     static constexpr int SLOTS = 30, PAGE = 5, LAST_PAGE = 5;
@@ -80,6 +82,8 @@ class Inventory {
     void placeobj(const DisplayObject::Ptr& clip);
     // Closes up the gaps: every item moves down to the first free slot before it.
     void move_inv();
+    // The magnifier badge on each item that a tap opens into its close-up, and only on those.
+    void markCloseUps() const;
     // Sets the page arrows (and their covers nhit, phit) for the page on view.
     void checkout();
     // Takes the selection's glow off every slot and item.
@@ -91,14 +95,12 @@ class Inventory {
     void freeObject() { removeItem(num); }
     // Item n lies in a slot of the inventory (its clip may be hidden by a use or its panel).
     bool holdsItem(int n) const;
-    // A wrong item on a target: a short shake in its slot.
+    // A wrong item on a target: a clear shake in its slot and the wrong sound.
     void shakeItem(int n);
     // The first start: the slots' home positions recorded, every slot emptied.
     void reset();
     // The item itself when its slot is on the page on view, else the arrow toward its page.
     DisplayObject::Ptr itemOrItsPage(int n) const;
-
-    static const GlowFilter glow, glow1;
 
   private:
     // addstorage's step 1: a counted item already in the inventory.

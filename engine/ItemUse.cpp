@@ -4,6 +4,7 @@
 #include "engine/SceneClip.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -93,8 +94,11 @@ void LevelBase::hitobject(Event& e) {
         applyRule(*this, r, target.get());
         used = true;
     }
-    // A wrong item says so without changing anything.
-    if (!used) inv_.shakeItem(n);
+    // A wrong item says so without changing anything; a use that worked says so too.
+    if (!used)
+        inv_.shakeItem(n);
+    else
+        TapFeedback::accept(*this);
     stobjfixed(false);
 }
 

@@ -222,6 +222,8 @@ class LevelBase : public MovieClip, public LevelAids {
   private:
     void runPickupHooks();
     void itemSelected(int n);
+    // Item n is a container whose close-up a tap opens now (its condition, if any, is met).
+    bool opensCloseUp(int n) const;
     void hintTapped(Event&);
     bool allSet(const std::vector<std::string>& names) const;
 

@@ -79,6 +79,11 @@ void Stage::pointerDown(double x, double y) {
     updateHover(pointer_);
     DisplayObject* t = hitTarget(pointer_);
     downTarget_ = t->self();
+    downAnswered_ = false;
+    for (auto* o = t; o && o != this; o = o->parent())
+        if (o->handCursor() || o->hasEventListener(EventType::PointerDown) ||
+            o->hasEventListener(EventType::PointerUp) || o->hasEventListener(EventType::Click))
+            downAnswered_ = true;
     dispatchPointer(EventType::PointerDown, t, pointer_);
 }
 

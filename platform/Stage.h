@@ -28,6 +28,11 @@ class Stage : public DisplayObject {
     Point pointer() const { return pointer_; }
     // The object under the pointer wants the hand cursor.
     bool handCursorAtPointer() const;
+    // The last pointer-down went to something that answers a tap (a pointer handler or a hand
+    // cursor on its target or an ancestor below the stage), as it was before any handler ran.
+    bool downAnswered() const { return downAnswered_; }
+    // A screen-wide listener answered the last pointer-down in its own way (a refusal).
+    void markAnswered() { downAnswered_ = true; }
 
     // --- dragging: the object follows the pointer with its origin under it
     void startDrag(const DisplayObject::Ptr& obj);
@@ -50,6 +55,7 @@ class Stage : public DisplayObject {
     void collectFrameWork(DisplayObject* o, std::vector<std::shared_ptr<DisplayObject>>& clips,
                           std::vector<std::shared_ptr<DisplayObject>>& listeners) const;
     Point pointer_;
+    bool downAnswered_ = false;
     std::weak_ptr<DisplayObject> downTarget_;
     std::weak_ptr<DisplayObject> hover_;
     DisplayObject::Ptr drag_;

@@ -2,9 +2,11 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Tweens.h"
+#include "shell/Levels.h"
 #include "shell/Mainclass.h"
 
 #include <charconv>
+#include <climits>
 
 namespace fd {
 
@@ -98,6 +100,25 @@ void Mainclass::levelPageEntry() {
     } else {
         for (s = 1; s <= count && s <= SLOTS; ++s)
             enable(s);
+    }
+    showResults();
+}
+
+void Mainclass::showResults() {
+    auto st = strip(*this);
+    if (!st) return;
+    for (int n = 1; n <= levelCount(); ++n) {
+        auto r = st->getChildByName("result" + std::to_string(n));
+        if (!r) continue;
+        // What the store holds, not what this run holds in memory: a level's score that was
+        // never recorded (level 5's) shows nothing.
+        auto score = storedInt("gameScore" + std::to_string(n), 0, INT_MAX);
+        auto time = storedInt("timeCount" + std::to_string(n), 0, INT_MAX);
+        const bool shown = score && *score > 0;
+        r->setVisible(shown);
+        if (!shown) continue;
+        if (auto t = r->child<TextField>("time_txt")) t->setText(clockText(time.value_or(0)));
+        if (auto t = r->child<TextField>("score_txt")) t->setText(std::to_string(*score));
     }
 }
 

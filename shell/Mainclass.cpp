@@ -61,6 +61,7 @@ void Mainclass::created() {
     // 4. Keep awake; the back key on every screen.
     if (auto* app = services().app.get()) app->keepAwake();
     Runtime::get().stage().on(EventType::KeyDown, this, &Mainclass::handleKeys);
+    Runtime::get().stage().on(EventType::PointerUp, this, &Mainclass::rippleFun);
 
     // 5. stopPanel is hidden on arrival at frame 1, once it exists.
 

@@ -57,6 +57,8 @@ class Mainclass : public MovieClip, public ShellContract {
 
     // --- progress, timers and scores
     void totalScrCalculation();
+    // Minutes and seconds, as the game shows a time: "04:10".
+    static std::string clockText(int seconds);
     // Reads every slot's stored score and time into gameScore and timeCount.
     void final_refresh();
     void restoreStored();
@@ -66,6 +68,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void nextfunction(Event&);
     void prevlevelfun(Event&);
     void levelSelected(Event&);
+    // Under each door of a level with a stored score, its stored time and score.
+    void showResults();
 
     // --- options panel
     void optionsFunc(Event&);
@@ -138,6 +142,9 @@ class Mainclass : public MovieClip, public ShellContract {
   protected:
     // The options panel pauses the level: a count its play asks for meanwhile waits for the close.
     bool timeCountHeld() const override { return optionsOpen; }
+    bool soundMuted() const override { return pauseSoundVar; }
+    // A tap on the game screen that nothing answers: a ripple where it landed.
+    void rippleFun(Event&);
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 

@@ -11,7 +11,14 @@ namespace fd {
 
 FD_REGISTER_CLASS("PreloaderClass", PreloaderClass);
 
-void PreloaderClass::created() { on(EventType::EnterFrame, this, &PreloaderClass::loadSwf); }
+void PreloaderClass::created() {
+    addFrameScript(1, [this] { showCount(); });
+    on(EventType::EnterFrame, this, &PreloaderClass::loadSwf);
+}
+
+void PreloaderClass::showCount() {
+    if (auto bar = getChildByName("bar")) bar->setScaleX(loadedval / 100);
+}
 
 void PreloaderClass::loadSwf(Event&) {
     auto* app = Runtime::get().services().app.get();
@@ -21,6 +28,7 @@ void PreloaderClass::loadSwf(Event&) {
     // never hang on it.
     txtPerct = total == 0 ? 100 : std::floor(double(loaded) / double(total) * 100 + 0.5);
     if (txtPerct > loadedval) loadedval += 1;
+    showCount();
     if (loadedval == 100 && txtPerct >= 100 && !loadingVar) {
         loadingVar = true;
         off(EventType::EnterFrame, this, &PreloaderClass::loadSwf);

@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen's clip: a counter climbs to 100 one step per displayed frame, never
 // past the loaded share of the application file; one second after both are complete the
-// shell plays on from frame 2 to the title screen.
+// shell plays on from frame 2 to the title screen. Its bar shows the counter.
 #include "platform/MovieClip.h"
 
 namespace fd {
@@ -19,6 +19,9 @@ class PreloaderClass : public MovieClip {
 
   protected:
     void created() override;
+
+  private:
+    void showCount();
 };
 
 } // namespace fd

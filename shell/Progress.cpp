@@ -16,6 +16,10 @@ std::string twoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to
 
 } // namespace
 
+std::string Mainclass::clockText(int seconds) {
+    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+}
+
 std::optional<int> Mainclass::storedInt(const std::string& key, int lo, int hi) const {
     if (!store) return std::nullopt;
     auto v = store->get(key);

@@ -1,5 +1,6 @@
 #include "shell/contract.h"
 #include "platform/Runtime.h"
+#include "platform/Services.h"
 
 namespace fd {
 
@@ -30,6 +31,11 @@ void ShellContract::leaveLevelAfter(const DisplayObject* level, double ms, const
         if (!l || bgClip.get() != l.get() || !l->onStage()) return;
         gotoScreen(label);
     });
+}
+
+void ShellContract::playEffect(const std::string& asset) {
+    if (soundMuted()) return;
+    if (auto* snd = Runtime::get().services().sound.get()) snd->play(asset, 1);
 }
 
 void ShellContract::startTimeCount(int n) {

@@ -53,6 +53,9 @@ class ShellContract {
     void startTimeCount(int n);
     void stopTimeCount(int n);
 
+    // A short sound of the game (an item's use), unless the player turned the sound off.
+    void playEffect(const std::string& asset);
+
     // The shell as seen from any display object: the root of its display tree, or the
     // one shell of the run while an object is not yet placed under it.
     static ShellContract* of(const DisplayObject* obj);
@@ -62,6 +65,8 @@ class ShellContract {
     ShellContract();
     // While true (the game is paused), a count asked for is not started: the pause's end starts it.
     virtual bool timeCountHeld() const { return false; }
+    // The player turned the sound off in the options.
+    virtual bool soundMuted() const { return false; }
 };
 
 } // namespace fd

@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void level1::changeObject(const DisplayObject::Ptr& picture, int remove) {
         pos[k].objectId = n;
         if (auto ic = iconOf(n)) {
             if (auto sl = slot(k)) ic->setPosition(sl->x(), sl->y());
-            ic->setAlpha(1);
+            lightIcon(ic, false);
             ic->show();
         }
     }
@@ -242,47 +243,46 @@ void level1::takeObject(Event& e) {
     int n = numberAfter(e.currentTarget->name, 3);
     if (n < 1 || n > totalObjects) return;
     if (dummyObject) {
-        dummyObject->setAlpha(1);
+        lightIcon(dummyObject, false);
         clearArmed();
     }
     dummyObject = e.currentTarget->self();
-    dummyObject->setAlpha(0.5);
+    lightIcon(dummyObject, true);
     if (ARMED[n]) hivar[ARMED[n]] = true;
     if (closeUpOf(n)) openCloseUp(n);
 }
 
 bool level1::itemArmed(int n) const {
-    return n >= 1 && n <= totalObjects && selectedItem() == n && dummyObject->alpha() != 1 &&
-           (!ARMED[n] || hivar[ARMED[n]]);
+    return n >= 1 && n <= totalObjects && selectedItem() == n && dummyLit && (!ARMED[n] || hivar[ARMED[n]]);
 }
 
 // Runs after the target's own handlers: a target still unused took nothing.
 void level1::refuseItem(Event& e) {
     int n = selectedItem();
-    if (!n || !dummyObject->visible() || dummyObject->alpha() == 1 || !e.target) return;
+    if (!n || !dummyObject->visible() || !dummyLit || !e.target) return;
     for (auto& t : TARGETS) {
         auto o = find(t.path);
         if (!o || !o->contains(e.target)) continue;
         // Item 12's flag tells that it was selected there; the window's frame that it was used.
         auto window = t.item == 12 ? findClip(t.path) : nullptr;
         if (t.item == 12 ? window && window->currentFrame() != 1 : h[t.item]) return;
-        dummyObject->setAlpha(1);
+        lightIcon(dummyObject, false);
         dummyObject.reset();
         clearArmed();
-        shakeIcon(n);
+        TapFeedback::refuse(*this, iconOf(n));
         return;
     }
 }
 
-void level1::shakeIcon(int n) {
-    auto ic = iconOf(n);
+void level1::lightIcon(const DisplayObject::Ptr& ic, bool on) {
     if (!ic) return;
-    std::weak_ptr<DisplayObject> weak = ic;
-    const double angles[] = {14, -14, 9, -9, 0};
-    for (size_t i = 0; i < std::size(angles); ++i)
-        after(60.0 * double(i + 1), [weak, a = angles[i]] {
-            if (auto o = weak.lock()) o->setRotation(a);
-        });
+    ic->setGlow(on ? std::optional<GlowFilter>(TapFeedback::lit) : std::nullopt);
+    if (ic == dummyObject) dummyLit = on;
+}
+
+void level1::usedIcon(int n) {
+    hideIcon(n);
+    TapFeedback::accept(*this);
 }
 
 const std::vector<std::string>& level1::useTargets() {
@@ -330,7 +330,7 @@ void level1::leaveObject(Event&) {
     }
     if (shown("panelStop_mc") && n == 6 && !frameIs("pan_mc", 2) && hivar[4] && !h[6])
         arm("pan_mc.book", &level1::lock9fun);
-    if (shown("bh_mc") && n == 4 && frameIs("pan2_mc", 1) && dummyObject->alpha() == 0.5 && !h[4])
+    if (shown("bh_mc") && n == 4 && frameIs("pan2_mc", 1) && dummyLit && !h[4])
         arm("pan2_mc.kot_mc", &level1::lun);
     if (at == "s23" && n == 7 && frameIs("world_mc", 1)) arm("world_mc.lock1", &level1::lo);
     if (at == "s24" && (n == 9 || n == 10) && frameIs("cat_mc", 1)) arm("cat_mc.d1_mc", &level1::l);
@@ -353,9 +353,7 @@ void level1::pvfun() {
 
 // --- use
 
-bool level1::stillArmed(int n, int armed) const {
-    return selectedItem() == n && dummyObject->alpha() != 1 && hivar[armed];
-}
+bool level1::stillArmed(int n, int armed) const { return selectedItem() == n && dummyLit && hivar[armed]; }
 
 void level1::lockfun(Event& e) {
     if (!stillArmed(1, 1)) return disarm(e.currentTarget, &level1::lockfun);
@@ -364,7 +362,7 @@ void level1::lockfun(Event& e) {
     toFrame("diamond_mc.dia1_mc", 2);
     freeSlotOf(1);
     move_inv();
-    hideIcon(1);
+    usedIcon(1);
 }
 
 void level1::lockfun1(Event& e) {
@@ -374,7 +372,7 @@ void level1::lockfun1(Event& e) {
     toFrame("diamond_mc.dia2_mc", 2);
     freeSlotOf(2);
     move_inv();
-    hideIcon(2);
+    usedIcon(2);
     if (auto* sh = shell()) sh->interAdFun();
 }
 
@@ -385,7 +383,7 @@ void level1::lock3fun(Event& e) {
     toFrame("diamond_mc.dia3_mc", 2);
     freeSlotOf(3);
     move_inv();
-    hideIcon(3);
+    usedIcon(3);
 }
 
 void level1::lock9fun(Event& e) {
@@ -394,7 +392,7 @@ void level1::lock9fun(Event& e) {
     disarm(e.currentTarget, &level1::lock9fun);
     h[6] = true;
     toFrame("pan_mc.book.secret", 2);
-    hideIcon(6);
+    usedIcon(6);
     if (auto* sh = shell()) sh->interAdFun();
 }
 
@@ -402,7 +400,7 @@ void level1::lun(Event& e) {
     disarm(e.currentTarget, &level1::lun);
     h[4] = hh4 = true;
     toFrame("pan2_mc.kot_mc", 2);
-    hideIcon(4);
+    usedIcon(4);
     if (auto* sh = shell()) sh->interAdFun();
 }
 
@@ -413,7 +411,7 @@ void level1::lo(Event& e) {
     toFrame("world_mc", 2);
     freeSlotOf(7);
     move_inv();
-    hideIcon(7);
+    usedIcon(7);
 }
 
 void level1::l(Event& e) {
@@ -421,7 +419,7 @@ void level1::l(Event& e) {
     disarm(e.currentTarget, &level1::l);
     h[9] = true;
     toFrame("cat_mc", 2);
-    hideIcon(9);
+    usedIcon(9);
     freeSlotOf(9);
     move_inv();
 }
@@ -431,7 +429,7 @@ void level1::loo(Event& e) {
     disarm(e.currentTarget, &level1::loo);
     h[10] = true;
     toFrame("cat1_mc", 2);
-    hideIcon(10);
+    usedIcon(10);
     freeSlotOf(10);
     move_inv();
 }
@@ -443,17 +441,19 @@ void level1::lo1(Event& e) {
     toFrame("vom_mc", 2);
     freeSlotOf(13);
     move_inv();
-    hideIcon(13);
+    usedIcon(13);
 }
 
 void level1::maan1(Event& e) {
     disarm(e.currentTarget, &level1::maan1);
     toFrame("maan_mc", 2);
     if (auto* sh = shell()) sh->interAdFun();
-    hideIcon(12);
+    usedIcon(12);
 }
 
 // --- close-ups
+
+bool level1::opensCloseUp(int n) { return closeUpOf(n) != nullptr; }
 
 bool level1::closeUpOpen(int n) const { return n >= 1 && n <= totalObjects && closeUp_[n]; }
 
@@ -502,10 +502,10 @@ void level1::closeCloseUp(int n) {
     auto ic = iconOf(n);
     if (n == 5 && ic) {
         if (h[6] && p->currentFrame() == 1) {
-            ic->setAlpha(1);
+            lightIcon(ic, false);
             ic->gotoAndStop(2);
         } else if (p->currentFrame() == 2) {
-            ic->setAlpha(1);
+            lightIcon(ic, false);
             ic->gotoAndStop(3);
         }
         ic->setVisible(!t[7]);

@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Text.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 
 #include <cctype>
@@ -134,10 +135,12 @@ void level1::startGame() {
             if (auto ic = iconOf(n)) {
                 ic->setHandCursor(true);
                 ic->on(EventType::PointerDown, this, &level1::takeObject);
+                if (opensCloseUp(n)) TapFeedback::badge(*ic);
             }
         for (int k = 1; k <= slotCount; ++k)
             pos[k] = {};
         dummyObject.reset();
+        dummyLit = false;
     }
     if (Runtime::exists()) {
         auto& st = Runtime::get().stage();

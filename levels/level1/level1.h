@@ -50,6 +50,9 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     Slot pos[slotCount + 1];
     Icon icon[totalObjects + 1];
     DisplayObject::Ptr dummyObject; // the selected icon
+    bool dummyLit = false;          // the selected icon is shown lit: a target may take it
+    // An icon shown lit as the selection, or plain again.
+    void lightIcon(const DisplayObject::Ptr& ic, bool on);
 
     // --- flags, by their game names (t[5] is t5); a name not declared here throws UndeclaredName
     FlagFamily t{"level 1", "t", span(1, totalObjects)};      // item taken
@@ -132,6 +135,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // Frees the slot of item n (compacting is the caller's).
     void freeSlotOf(int n);
     void hideIcon(int n);
+    // A use that worked: the icon goes, with the right sound.
+    void usedIcon(int n);
 
     // --- use handlers
     void lockfun(Event& e);
@@ -156,6 +161,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     void closefun3(Event& e);
     void closeCloseUp(int n);
     bool closeUpOpen(int n) const;
+    // A tap on item n's icon opens its close-up.
+    static bool opensCloseUp(int n);
     DisplayObject::Ptr closeUpControl(int n) const; // its close button
 
     // --- scenes and navigation
@@ -222,7 +229,6 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // A tap on a target that did not take the selected icon: the icon shakes, the selection
     // clears.
     void refuseItem(Event& e);
-    void shakeIcon(int n);
     HintGlow::Source hintSource();
     void hintTapped(Event&);
 

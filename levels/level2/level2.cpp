@@ -7,6 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Tweens.h"
+#include "shell/TapFeedback.h"
 #include "shell/contract.h"
 #include <cmath>
 
@@ -247,7 +248,7 @@ void level2::afterSelect(int n) {
     if (!k) return;
     auto it = item(13);
     if (!it || !it->visible()) return;
-    it->setGlow(Inventory::glow1);
+    it->setGlow(TapFeedback::lit);
     if (auto s = stop_mc()) s->show();
     auto& st = Runtime::get().stage();
     downAt_ = st.pointer();

@@ -188,9 +188,16 @@ void level5::showCount() {
     auto t = child<MovieClip>("ghosttime");
     if (!t) return;
     t->setPosition(TIME_IN_X, TIME_IN_Y);
-    if (!min1.empty())
-        if (auto txt = std::dynamic_pointer_cast<TextField>(t->getChildByName("timeTxt1")))
-            txt->setText(min1 + ":" + sec1);
+    showTimeLeft();
+}
+
+void level5::showTimeLeft() {
+    // A clock's seconds, rounded up: the display reaches 00:00 only with the last tick.
+    const int left = (csidf * static_cast<int>(TICK_MS) + 999) / 1000;
+    min1 = twoDigits(left / 60);
+    sec1 = twoDigits(left % 60);
+    if (auto txt = std::dynamic_pointer_cast<TextField>(find("ghosttime.timeTxt1")))
+        txt->setText(min1 + ":" + sec1);
 }
 
 void level5::ghostfun() {
@@ -209,10 +216,7 @@ void level5::ghostfun() {
 void level5::lostfun() {
     if (csidf <= 0) return;
     --csidf;
-    min1 = twoDigits(csidf / 60);
-    sec1 = twoDigits(csidf % 60);
-    if (auto txt = std::dynamic_pointer_cast<TextField>(find("ghosttime.timeTxt1")))
-        txt->setText(min1 + ":" + sec1);
+    showTimeLeft();
     if (csidf == 0) lose();
 }
 

@@ -36,9 +36,9 @@ class level5 : public LevelBase {
     // The moon's next stop, once a ward is set.
     void moonOn();
 
-    int csidf = 120; // countdown value
-    int sidf = 0;    // id of the countdown's interval
-    std::string min1, sec1;
+    int csidf = 120;        // countdown value
+    int sidf = 0;           // id of the countdown's interval
+    std::string min1, sec1; // the whole seconds left, as the display shows them
 
     const std::vector<UseRule>& useRules() const override;
     const std::vector<HintStep>& hintChain() const override;
@@ -49,6 +49,7 @@ class level5 : public LevelBase {
   private:
     void mainView();
     void showCount();
+    void showTimeLeft();
     void hideHotspots();
     void lose();
 

@@ -1,5 +1,9 @@
 // The storage device: pick-ups, close-up after removals, pages, selection, counted items.
 #include "EngineFixture.h"
+#include "shell/TapFeedback.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace efx;
 
@@ -131,17 +135,15 @@ TEST_F(EngineTest, TheLastPageHasNoNextAndAFullInventoryLeavesPickUpsInPlace) {
     EXPECT_EQ(slotOf(8), 30);
 }
 
-TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemShakesAndDeselects) {
+TEST_F(EngineTest, SelectionIsLitMovesAndAWrongItemShakesAndDeselects) {
     pickUp({21, 23});
     select(21);
     auto item21 = drv->find("storagedevice.stobj21");
     ASSERT_TRUE(item21->glow());
-    const GlowFilter& g = *item21->glow();
-    EXPECT_EQ(g.color, 0xFFFFFFu);
-    EXPECT_EQ(std::make_tuple(g.alpha, g.blurX, g.blurY, g.strength, g.quality, g.inner, g.knockout),
-              std::make_tuple(1.0, 5.0, 5.0, 4.0, 4, false, false));
-    const GlowFilter& s = *drv->find("storagedevice.pos1")->glow();
-    EXPECT_EQ(std::make_tuple(s.blurX, s.blurY, s.strength, s.quality), std::make_tuple(7.0, 7.0, 5.0, 5));
+    EXPECT_EQ(*item21->glow(), TapFeedback::lit);
+    EXPECT_EQ(item21->alpha(), 1) << "a darker icon reads as one that cannot be used";
+    ASSERT_TRUE(drv->find("storagedevice.pos1")->glow());
+    EXPECT_EQ(*drv->find("storagedevice.pos1")->glow(), TapFeedback::lit);
 
     select(23);
     EXPECT_FALSE(item21->glow());
@@ -152,18 +154,32 @@ TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemShakesAndDeselects) {
     // Tapping the scene elsewhere keeps the selection; a target that takes no such item ends it.
     tap("hit1");
     EXPECT_EQ(flag("dummy"), "stobj23");
+    auto item23 = drv->find("storagedevice.stobj23");
+    const double homeX = item23->x(), homeY = item23->y();
+    const Rect home = item23->stageBounds();
+    const size_t plays = sound().plays.size();
     tap("place3.hitstobj3");
     EXPECT_EQ(flag("dummy"), "null");
     EXPECT_FALSE(drv->find("storagedevice.stobj23")->glow());
     EXPECT_EQ(flag("use3"), "false");
     EXPECT_EQ(slotOf(23), 2);
     EXPECT_TRUE(shown("storagedevice.stobj23"));
-    // It says so: a short shake in its slot, then it rests as before.
-    auto item23 = drv->find("storagedevice.stobj23");
-    double homeX = item23->x(), homeY = item23->y();
-    wait(70);
-    EXPECT_NE(item23->rotation(), 0);
-    wait(300);
+    ASSERT_EQ(sound().plays.size(), plays + 1);
+    EXPECT_EQ(sound().plays.back().asset, "wrongSound");
+    EXPECT_EQ(sound().plays.back().loops, 1);
+    // It says so clearly: a wide swing about its own centre until the shake's end, then it
+    // rests as before.
+    double widest = 0;
+    for (double t = 0; t < TapFeedback::SHAKE_MS; t += 25) {
+        SCOPED_TRACE(std::to_string(t) + " ms into the shake");
+        EXPECT_NE(item23->rotation(), 0);
+        widest = std::max(widest, std::abs(item23->rotation()));
+        Rect now = item23->stageBounds();
+        EXPECT_NEAR(now.x + now.w / 2, home.x + home.w / 2, 0.5);
+        EXPECT_NEAR(now.y + now.h / 2, home.y + home.h / 2, 0.5);
+        wait(25);
+    }
+    EXPECT_GE(widest, 20);
     EXPECT_EQ(item23->rotation(), 0);
     EXPECT_EQ(item23->x(), homeX);
     EXPECT_EQ(item23->y(), homeY);
@@ -172,6 +188,7 @@ TEST_F(EngineTest, SelectionGlowsMovesAndAWrongItemShakesAndDeselects) {
     EXPECT_EQ(flag("use3"), "false");
     wait(70);
     EXPECT_EQ(item23->rotation(), 0);
+    EXPECT_EQ(sound().plays.size(), plays + 1);
 }
 
 TEST_F(EngineTest, ACountedItemIsPlacedByItsFirstPieceAndOpensOnceComplete) {

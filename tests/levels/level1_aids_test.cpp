@@ -5,6 +5,7 @@
 #include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "shell/TapFeedback.h"
 #include "support/GameFixture.h"
 
 #include <cstdlib>
@@ -172,11 +173,15 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
     EXPECT_FALSE(L->h[3]);
     EXPECT_EQ(std::dynamic_pointer_cast<MovieClip>(L->find("diamond_mc.dia2_mc"))->currentFrame(), 1);
     EXPECT_FALSE(L->dummyObject) << "the selection stayed";
-    EXPECT_EQ(icon->alpha(), 1);
+    EXPECT_FALSE(icon->glow()) << "still shown as selected";
     EXPECT_TRUE(icon->visible());
-    wait(60);
-    EXPECT_NE(icon->rotation(), 0) << "no shake";
-    wait(300);
+    EXPECT_EQ(sound().plays.back().asset, "wrongSound");
+    for (auto& c : game->shellClip()->children())
+        EXPECT_NE(c->name, TapFeedback::RIPPLE_NAME) << "a ring as well as the shake";
+    // A clear shake, as long as the engine's: rotated until its end, then at rest.
+    wait(TapFeedback::SHAKE_MS - 25);
+    EXPECT_NE(icon->rotation(), 0) << "the shake is over early";
+    wait(25);
     EXPECT_EQ(icon->rotation(), 0);
     EXPECT_EQ(L->icon[3].refId, 2) << "the icon left its slot";
 
@@ -186,11 +191,12 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
     tap("panel_mc.obj3");
     tap("diamond_mc.dia3_mc");
     EXPECT_TRUE(L->h[3]);
+    EXPECT_EQ(sound().plays.back().asset, "rightSound") << "a use that worked says so";
     tap("panel_mc.obj2");
     tap("diamond_mc.dia1_mc");
     wait(60);
     EXPECT_EQ(L->iconOf(2)->rotation(), 0) << "a used target shook the icon";
-    EXPECT_EQ(L->iconOf(2)->alpha(), 0.5);
+    EXPECT_EQ(L->iconOf(2)->glow(), TapFeedback::lit);
 }
 
 // Leaving through the options panel asks first once anything was taken or solved.

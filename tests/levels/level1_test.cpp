@@ -5,6 +5,7 @@
 #include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
+#include "shell/TapFeedback.h"
 #include "support/GameFixture.h"
 #include "support/Walkthrough.h"
 
@@ -243,7 +244,7 @@ TEST_F(Level1Test, ASelectionIsCarriedIntoTheNextSceneButBackDisarmsIt) {
     tap("hit4");
     tap("bck_btn");
     tap("hit4");
-    EXPECT_EQ(L->iconOf(2)->alpha(), 0.5);
+    EXPECT_EQ(L->iconOf(2)->glow(), TapFeedback::lit);
     tap("diamond_mc.dia2_mc");
     EXPECT_FALSE(L->h[2]);
     select(2);
@@ -260,8 +261,8 @@ TEST_F(Level1Test, SelectingAnotherItemMovesTheArmingAndAWrongItemDoesNothing) {
     give(10);
     select(7);
     select(9);
-    EXPECT_EQ(L->iconOf(7)->alpha(), 1);
-    EXPECT_EQ(L->iconOf(9)->alpha(), 0.5);
+    EXPECT_FALSE(L->iconOf(7)->glow());
+    EXPECT_EQ(L->iconOf(9)->glow(), TapFeedback::lit);
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(L->hivar[k], k == 6) << "hivar" << k;
 

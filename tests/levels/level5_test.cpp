@@ -58,15 +58,16 @@ class Level5Test : public EngineLevelTest<level5> {
     }
 };
 
-TEST_F(Level5Test, TheCountdownShowsTwoMinutesAndEndsInTheLossAfterItsLastTick) {
+TEST_F(Level5Test, TheCountdownShowsTheSecondsLeftAndEndsInTheLossAfterItsLastTick) {
     startCountdown();
-    EXPECT_EQ(countText(), "02:00");
     EXPECT_NEAR(drv->find("ghosttime")->x(), 56, 1e-9);
     EXPECT_NEAR(drv->find("ghosttime")->y(), 50, 1e-9);
+    // 120 ticks of 300 ms: the display shows a clock's whole seconds left, rounded up.
     struct Tick {
         int n;
         const char* shows;
-    } ticks[] = {{1, "01:59"}, {59, "01:01"}, {60, "01:00"}, {119, "00:01"}, {120, "00:00"}};
+    } ticks[] = {{0, "00:36"},  {1, "00:36"},   {3, "00:36"},  {4, "00:35"},
+                 {60, "00:18"}, {119, "00:01"}, {120, "00:00"}};
     int done = 0;
     for (auto t : ticks) {
         SCOPED_TRACE("tick " + std::to_string(t.n));
@@ -191,8 +192,9 @@ TEST_F(Level5Test, ACountdownStartedAwayFromTheMainViewIsShownThere) {
     EXPECT_NEAR(drv->find("ghosttime")->y(), 50, 1e-9) << "the count runs unseen";
     for (int n = 1; n <= 12; ++n)
         EXPECT_FALSE(shown("hit" + std::to_string(n))) << "the main view can be left through hit" << n;
-    wait(310);
-    EXPECT_EQ(countText(), "01:59");
+    EXPECT_EQ(countText(), "00:36");
+    wait(4 * 300 + 10);
+    EXPECT_EQ(countText(), "00:35");
 }
 
 TEST_F(Level5Test, LeavingDuringTheCountFiresNothingLater) {

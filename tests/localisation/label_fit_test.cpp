@@ -98,6 +98,13 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
     fs::create_directories(shots);
     const std::set<std::string> shotLanguages = {"ar", "hi", "th", "ja", "ru"};
 
+    // The longest results the level select shows under its doors: the best score, 99:59.
+    nlohmann::json results = {{"selectCnt", 5}};
+    for (int lev = 1; lev < levelCount(); ++lev) {
+        results["gameScore" + std::to_string(lev)] = 5000000;
+        results["timeCount" + std::to_string(lev)] = 5999;
+    }
+    seedStore(results);
     GameOptions opt;
     opt.ads = "none"; // no interstitial over the screens
     bootToTitle(opt);

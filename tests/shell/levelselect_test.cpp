@@ -1,5 +1,9 @@
 // The level select screen: the opening page, the arrows and their slides, picking a level.
+#include "platform/Stage.h"
 #include "shell_support.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace fd;
 
@@ -108,4 +112,63 @@ TEST_F(ShellTest, LockedDoorsTakeNoPick) {
     tap("comlevel.levl5");
     EXPECT_EQ(drv->screen(), "levelpage");
     EXPECT_EQ(shell().lev, 2);
+}
+
+// Under each door with a stored score: its stored time and score, and nothing over the door.
+TEST_F(ShellTest, EachDoorWithAStoredScoreShowsItsTimeAndScoreUnderIt) {
+    struct Shows {
+        const char* time;
+        const char* score; // null: no result
+    };
+    struct Case {
+        const char* what;
+        nlohmann::json store;
+        Shows levels[5];
+    } cases[] = {
+        {"levels 1 to 4 done",
+         nlohmann::json::parse(std::ifstream(std::string(FD_TEST_DIR) + "/walkthroughs/level5.store.json")),
+         {{"04:10", "20000"}, {"05:00", "16666"}, {"06:40", "12500"}, {"08:20", "10000"}, {"", nullptr}}},
+        {"a score of 0, a score that is no number, a long time",
+         {{"selectCnt", 5},
+          {"gameScore1", 0},
+          {"timeCount1", 30},
+          {"gameScore2", "lots"},
+          {"timeCount2", 30},
+          {"gameScore3", 83},
+          {"timeCount3", 60000}},
+         {{"", nullptr}, {"", nullptr}, {"1000:00", "83"}, {"", nullptr}, {"", nullptr}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(storeDir + "/Keydra.json");
+        seedStore(c.store);
+        bootToTitle();
+        // Level 5 won in this run: its score lives in memory only, and it is not shown.
+        shell().gameScore[5] = 2500;
+        shell().timeCount[5] = 2000;
+        tap("play_btn");
+        for (int n = 1; n <= 5; ++n) {
+            SCOPED_TRACE("level " + std::to_string(n));
+            const std::string r = "comlevel.result" + std::to_string(n);
+            const Shows& s = c.levels[n - 1];
+            auto result = find(r);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->visible(), s.score != nullptr);
+            if (!s.score) continue;
+            EXPECT_EQ(textOf(r + ".time_txt"), s.time);
+            EXPECT_EQ(textOf(r + ".score_txt"), s.score);
+            // Below the door, and the door takes its taps where the result lies too.
+            auto door = find("comlevel.levl" + std::to_string(n));
+            Rect rb = result->stageBounds(), db = door->stageBounds();
+            EXPECT_FALSE(rb.intersects(db)) << "the result covers its door";
+            Point mid{rb.x + rb.w / 2, rb.y + rb.h / 2};
+            EXPECT_FALSE(result->contains(game->stage().hitTarget(mid))) << "the result takes taps";
+        }
+    }
+    // A door with a result still opens its level.
+    tap("nextlevel");
+    wait(1100);
+    tap("comlevel.levl3");
+    wait(2000);
+    EXPECT_EQ(drv->screen(), "addlevel");
 }

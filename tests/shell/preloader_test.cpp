@@ -57,17 +57,28 @@ TEST_F(PreloaderTest, AFullyLoadedFileCountsTo100OnThe100thFrameAndTheTitleFollo
     EXPECT_EQ(drv->screen(), "playPage");
 }
 
-TEST_F(PreloaderTest, ASlowlyLoadingFileHoldsTheCounterBack) {
+TEST_F(PreloaderTest, ASlowlyLoadingFileHoldsTheCounterBackAndItsBarShowsTheCount) {
     boot();
+    ASSERT_TRUE(preloader());
+    auto bar = preloader()->getChildByName("bar"), track = preloader()->getChildByName("track");
+    ASSERT_TRUE(bar && track);
+    // The bar fills its track from the left as the counter climbs, and only as far as it.
+    EXPECT_EQ(bar->scaleX(), 0);
     host().loaded = 30;
     host().total = 100;
     wait(5000);
-    ASSERT_TRUE(preloader());
     EXPECT_EQ(preloader()->txtPerct, 30);
     EXPECT_EQ(preloader()->loadedval, 30);
+    const Rect part = bar->stageBounds();
+    EXPECT_TRUE(bar->shownOnStage());
     host().loaded = 995; // 99.5 % rounds up to 100
     host().total = 1000;
     EXPECT_EQ(framesUntil(100), 70u);
+    EXPECT_EQ(bar->scaleX(), 1);
+    const Rect full = bar->stageBounds(), t = track->stageBounds();
+    EXPECT_NEAR(part.w, 0.3 * full.w, 0.01);
+    EXPECT_EQ(part.x, full.x);
+    EXPECT_TRUE(t.x <= full.x && full.x + full.w <= t.x + t.w) << "the bar leaves its track";
     wait(1100);
     EXPECT_EQ(drv->screen(), "playPage");
 }

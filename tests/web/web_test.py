@@ -407,6 +407,39 @@ def service_worker_update(site, src):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def download_checks(server, site):
+    """On a slow line the page shows the data's download in figures and as a bar that grows."""
+    chrome = Chromium()
+    try:
+        chrome.viewport(1280, 768, touch=True)
+        chrome.send('Network.enable')
+        chrome.send('Network.emulateNetworkConditions', offline=False, latency=20,
+                    downloadThroughput=1000000, uploadThroughput=-1)
+        chrome.navigate(server.url + '?nosw&ads=none')
+        samples, t0 = [], time.time()
+        while time.time() - t0 < 120:
+            samples.append(json.loads(chrome.evaluate(
+                '(function() { var s = document.getElementById("status"), d = document.getElementById("download");'
+                ' return JSON.stringify({text: s ? s.textContent : "", bar: !!d && !d.hidden,'
+                ' width: d ? d.firstChild.style.width : "", started: !!window.fdStarted}); })()')))
+            if samples[-1]['started']:
+                break
+            time.sleep(0.2)
+        shown = [x for x in samples if x['bar'] and re.match(r'Downloading \d+\.\d of \d+\.\d MB$', x['text'])]
+        check(len(shown) >= 2, 'a slow download shows its figures and a bar (%s)' % samples[:3])
+        if shown:
+            total_mb = os.path.getsize(os.path.join(site, 'fivedoors.data')) / 1048576
+            said = float(shown[-1]['text'].split(' of ')[1].split()[0])
+            check(abs(said - total_mb) < 0.1, "the download names the data's size (%.1f MB, %s)" % (total_mb, said))
+            widths = [float(x['width'].rstrip('%') or 0) for x in shown]
+            check(widths == sorted(widths) and widths[0] < 100 and 0 < widths[-1] <= 100,
+                  'the bar grows with the download (%s)' % widths)
+        check(bool(samples) and samples[-1]['started'] and not samples[-1]['bar'],
+              'the bar goes once the game starts (%s)' % samples[-1:])
+    finally:
+        chrome.close()
+
+
 def main():
     site, build, src = sys.argv[1:4]
     if not os.path.isfile(os.path.join(site, 'index.html')):
@@ -483,6 +516,7 @@ def main():
                 chrome.close()
 
         service_worker_update(site, src)
+        download_checks(server, site)
 
         # Level 3 played by touches at a phone's pixel ratio of 3, where the fire and the
         # candles animate by themselves: the canvas keeps to its pixel budget at full CSS size,
