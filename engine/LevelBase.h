@@ -124,6 +124,8 @@ class LevelBase : public MovieClip, public LevelAids {
     void currentbg(const std::string& label);
     void hitfun(Event& e);
     void backfun(Event& e);
+    // The device back key: the open panel's close button, else the live back button.
+    BackKey backKey() override;
     // Steps 1 to 4 of the main view's entry: stop, back button hidden, startGame in 10 ms,
     // the back and page buttons, the table hotspots hit1 ... hit<mainHotspots>.
     void mainViewEntry();

@@ -28,6 +28,10 @@ class Stage : public DisplayObject {
     Point pointer() const { return pointer_; }
     // The object under the pointer wants the hand cursor.
     bool handCursorAtPointer() const;
+    // Taps the centre of `obj` when a tap there would reach it; false (and no tap) when it is
+    // hidden or something covers it. The back key presses on-screen buttons this way, so it
+    // does exactly what their tap does.
+    bool tapIfReachable(DisplayObject& obj);
 
     // --- dragging: the object follows the pointer with its origin under it
     void startDrag(const DisplayObject::Ptr& obj);

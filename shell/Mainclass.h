@@ -43,6 +43,7 @@ class Mainclass : public MovieClip, public ShellContract {
     // Back to the title; level select then opens on the first page.
     void againfunc(Event&);
     void levelFun(Event&);
+    // The back key and Enter (which answers "yes" to the quit or leave question on view).
     void handleKeys(Event&);
     void yesFunclose1(Event&);
     void noFunclose1(Event&);
@@ -145,6 +146,9 @@ class Mainclass : public MovieClip, public ShellContract {
     // A button of the shell's screens: the hand cursor and one handler; a missing one is skipped.
     void wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&));
     void hideStopPanel();
+    void askToQuit();
+    // The quit question is on view (not fading out after "no").
+    bool quitAsked() const;
     void askBeforeLeaving(const std::string& screen);
     void leaveLevelFor(const std::string& screen);
     // The screen chosen while the leave question is shown.

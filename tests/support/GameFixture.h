@@ -4,6 +4,7 @@
 // player does, reading what is on display.
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/ScriptRunner.h"
 #include "platform/HeadlessServices.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 
 // The options panel's two ways out of a level, and the screen each one leads to.
@@ -101,6 +103,12 @@ class GameTest : public ::testing::Test {
         ASSERT_EQ(err, "") << "tap " << path;
     }
     void wait(double ms) { drv->wait(ms); }
+    // Plays script lines (taps, keys, waits and their checks) on the running game.
+    void play(const std::string& script) {
+        std::ostringstream out;
+        auto r = fd::runScript(*game, script, "play", out);
+        ASSERT_EQ(r.code, 0) << r.message;
+    }
     // On display and visible, with every ancestor.
     bool shown(const std::string& path) {
         auto o = drv->find(path);
