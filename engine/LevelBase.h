@@ -126,6 +126,8 @@ class LevelBase : public MovieClip, public LevelAids {
     void backfun(Event& e);
     // The device back key: the open panel's close button, else the live back button.
     BackKey backKey() override;
+    // stop_mc shown, or panel_stop_mc held by more than the open panel.
+    bool inputHeld() const override;
     // Steps 1 to 4 of the main view's entry: stop, back button hidden, startGame in 10 ms,
     // the back and page buttons, the table hotspots hit1 ... hit<mainHotspots>.
     void mainViewEntry();

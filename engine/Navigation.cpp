@@ -48,6 +48,11 @@ LevelAids::BackKey LevelBase::backKey() {
     return sceneLabel() == "bg1" ? BackKey::Quit : BackKey::Taken;
 }
 
+bool LevelBase::inputHeld() const {
+    auto s = stop_mc();
+    return !exitStarted_ && ((s && s->visible()) || panelStop_.heldBesides("panel"));
+}
+
 void LevelBase::mainViewEntry() {
     inv_.ensureItems();
     stop();

@@ -16,6 +16,9 @@ struct LevelAids {
     // view with nothing to step back from: the shell then asks whether to quit.
     enum class BackKey { Taken, Quit };
     virtual BackKey backKey() = 0;
+    // A running animation holds input (not an open close-up, a loss or an ending waiting
+    // for a tap): the shell shows its hourglass when this lasts.
+    virtual bool inputHeld() const = 0;
 };
 
 } // namespace fd

@@ -267,6 +267,7 @@ void Mainclass::dropLevel() {
     rt.cancelOwner(levelOwner_);
     levelOwner_.reset();
     bgClip.reset();
+    hideHourglass();
 }
 
 // --- music, activation and the back key

@@ -49,6 +49,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void noFunclose1(Event&);
     // A cover over the screen keeps the taps it takes from the screen-wide listeners below.
     void holdPointer(const DisplayObject::Ptr& cover);
+    // A level's input cover was shown or hidden: the hourglass follows the hold, after a second.
+    void inputCoverChanged();
     void stopAtCover(Event&);
     void onActivate(Event&);
     void onDeactivate(Event&);
@@ -165,6 +167,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void dropLevel();
     Owner levelOwner_;
     TimerId startTimer_ = 0;
+    TimerId holdTimer_ = 0;
+    void hideHourglass();
 };
 
 } // namespace fd

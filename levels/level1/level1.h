@@ -90,6 +90,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     bool hasProgress() const override;
     // The back key: an open close-up's close control, else the live bck_btn.
     BackKey backKey() override;
+    bool inputHeld() const override;
     // The thing the hint points at from the current state, or null while there is none.
     DisplayObject::Ptr hintTarget() const;
     size_t nextStep() const;

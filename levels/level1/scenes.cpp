@@ -32,6 +32,11 @@ LevelAids::BackKey level1::backKey() {
     return here == "s1" || here == "s3" ? BackKey::Quit : BackKey::Taken;
 }
 
+bool level1::inputHeld() const {
+    auto cover = getChildByName("stopAction_mc");
+    return !ending_ && cover && cover->visible();
+}
+
 void level1::enter(const std::string& label, const char* back) {
     stop();
     changeFrame(label);

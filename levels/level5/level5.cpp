@@ -216,6 +216,8 @@ void level5::lostfun() {
 }
 
 void level5::lose() {
+    // From here stop_mc waits for the tap on the loss panel, not for an animation.
+    lost_ = true;
     auto* sh = shell();
     if (sh)
         if (auto o = sh->options()) o->hide();

@@ -2,9 +2,6 @@
 // brings a fresh game to a moment of a walkthrough, presses the key and checks what the screen
 // itself would have done there.
 #include "../support/GameFixture.h"
-#include "../support/Walkthrough.h"
-
-#include <fstream>
 
 namespace {
 
@@ -15,8 +12,6 @@ struct KeyCase {
     int nth;
     const char* then; // keys and checks from there
 };
-
-const char* const STORE5 = "level5.store.json";
 
 const KeyCase BACK_KEY_CASES[] = {
     {"a close-up steps back to its parent", "level3.txt", "tap back_btn", 1,
@@ -51,19 +46,7 @@ const KeyCase BACK_KEY_CASES[] = {
      "expect prop lose_mc y 220\ntap lose_mc\nwait 700\nexpect screen levelpage\n"},
 };
 
-class KeyTest : public GameTest {
-  protected:
-    void startAt(const char* walkthrough, const char* until, int nth) {
-        if (std::string(walkthrough).rfind("level5", 0) == 0) {
-            auto path = std::string(FD_TEST_DIR) + "/walkthroughs/" + STORE5;
-            ASSERT_NO_FATAL_FAILURE(seedStore(nlohmann::json::parse(std::ifstream(path))));
-        }
-        fd::GameOptions opt;
-        opt.ads = "none";
-        boot(opt);
-        play(walkthroughUntil(walkthrough, until, nth));
-    }
-};
+class KeyTest : public GameTest {};
 
 } // namespace
 
