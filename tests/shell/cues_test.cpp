@@ -1,7 +1,13 @@
 // What the game screen shows so that no moment of play looks stuck: the hourglass while an
 // animation holds input, played through the real game from moments of the walkthroughs.
 #include "../support/GameFixture.h"
+#include "platform/Runtime.h"
 #include "platform/Stage.h"
+#include "platform/Tweens.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -47,4 +53,56 @@ TEST_F(CueTest, TheHourglassLetsTapsThroughAndGoesWithTheLevel) {
     play("tap options\nwait 600\ntap optionsPanel.levelSelectBtn\nkey enter\nwait 600\n"
          "expect screen levelpage\ntap levl3\nwait 2000\nexpect screen addlevel\n"
          "expect hidden hourglass_mc\nwait 3000\nexpect hidden hourglass_mc\n");
+}
+
+// Where a view hides its back button until a tap-only control is pressed, that control pulses
+// until it is pressed; the back button then shows, still.
+TEST_F(CueTest, TheWayOnPulsesUntilItIsTapped) {
+    struct Case {
+        const char* name;
+        const char* walkthrough;
+        const char* until;
+        std::vector<const char*> controls; // tapped in this order
+        bool backThen = true;              // the back button shows once they are tapped
+    } cases[] = {
+        {"level 2's candle on a circle", "level2.txt", "tap zs17", {"zs17"}},
+        {"level 2's key in the inner safe", "level2.txt", "tap zs11", {"zs11"}},
+        {"level 5's lit hearth", "level5-win.txt", "tap thing17", {"thing17", "thing14"}},
+        {"level 5's lit cellar", "level5-win.txt", "tap thing11", {"thing11", "thing17"}},
+        // The lid slides open on the next view, which waits for the grimoire.
+        {"level 5's crank in the coffin", "level5-win.txt", "tap place12.zss111", {"place12.zss111"}, false},
+        {"level 5's open coffin", "level5-win.txt", "tap thing2", {"thing2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startAt(c.walkthrough, c.until));
+        ASSERT_FALSE(shown("back_btn"));
+        std::map<std::string, std::pair<double, double>> scale; // least and most
+        for (auto* path : c.controls)
+            scale[path] = {1e9, 0};
+        for (int i = 0; i < 12; ++i) {
+            wait(100);
+            for (auto* path : c.controls) {
+                auto o = drv->find(path);
+                ASSERT_TRUE(o && o->shownOnStage()) << path;
+                auto& [lo, hi] = scale[path];
+                lo = std::min(lo, o->scaleX());
+                hi = std::max(hi, o->scaleX());
+            }
+        }
+        for (auto* path : c.controls) {
+            SCOPED_TRACE(path);
+            auto o = drv->find(path);
+            auto [lo, hi] = scale[path];
+            EXPECT_GT(hi / lo, 1.15) << "a pulse that shows";
+            tap(path);
+            EXPECT_FALSE(fd::Runtime::get().tweens().countOf(o.get())) << "still once tapped";
+            EXPECT_DOUBLE_EQ(o->scaleX(), lo);
+            EXPECT_DOUBLE_EQ(o->alpha(), 1);
+        }
+        wait(2500);
+        if (!c.backThen) continue;
+        EXPECT_TRUE(shown("back_btn")) << "the way back is open again";
+        EXPECT_FALSE(fd::Runtime::get().tweens().countOf(drv->find("back_btn").get()));
+    }
 }
