@@ -185,6 +185,8 @@ class LevelBase : public MovieClip, public LevelAids {
     bool hasProgress() const override;
     // The thing the hint points at from the current state, or null when the chain is done.
     DisplayObject::Ptr hintTarget() const;
+    // The scene that the back button last left ("" before any).
+    const std::string& lastLeft() const { return lastLeft_; }
     virtual const std::vector<HintStep>& hintChain() const;
 
     // --- completion
@@ -230,6 +232,7 @@ class LevelBase : public MovieClip, public LevelAids {
     LevelFlags flags_;
     Blocker panelStop_, opHide_;
     bool exitStarted_ = false;
+    std::string lastLeft_;
     HintGlow hints_;
     Inventory inv_;
     Panels panels_;

@@ -27,6 +27,7 @@ void LevelBase::backfun(Event&) {
     if (k_.extraBack) k_.extraBack(*this);
     if (auto b = back_btn()) b->setAlpha(1);
     if (backarray.empty()) return;
+    lastLeft_ = currentLabel();
     std::string label = backarray.back();
     backarray.pop_back();
     showScene(label);

@@ -106,3 +106,38 @@ TEST_F(CueTest, TheWayOnPulsesUntilItIsTapped) {
         EXPECT_FALSE(fd::Runtime::get().tweens().countOf(drv->find("back_btn").get()));
     }
 }
+
+// Level 3 by hints alone reads "mirror, back, mirror": the glow on the back button carries a
+// back arrow and the second glow on the mirror a tap arrow, each over its target, gone with
+// the glow, and hit by no tap.
+TEST_F(CueTest, TheHintNamesABackStepAndASecondVisit) {
+    ASSERT_NO_FATAL_FAILURE(startAt("level3.txt", "tap hit12"));
+    struct Step {
+        const char* glows;
+        const char* cue; // null for none
+        const char* then;
+    } steps[] = {
+        {"hit12", nullptr, "hit12"}, {"back_btn", "hintBack", "back_btn"}, {"hit12", "hintTap", nullptr}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.glows);
+        askForHint();
+        wait(600);
+        auto target = drv->find(s.glows);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(glowing(), target);
+        for (const char* cue : {"hintTap", "hintBack"})
+            EXPECT_EQ(shown(cue), s.cue && std::string(s.cue) == cue) << cue;
+        if (s.cue) {
+            auto cue = drv->find(s.cue);
+            fd::Rect c = cue->stageBounds(), t = target->stageBounds();
+            EXPECT_LE(c.y + c.h, t.y) << "above its target";
+            EXPECT_NEAR(c.x + c.w / 2, t.x + t.w / 2, 1);
+            EXPECT_FALSE(cue->contains(game->stage().hitTarget(c.centre())));
+        }
+        wait(3000);
+        EXPECT_EQ(glowing(), nullptr);
+        EXPECT_FALSE(shown("hintTap") || shown("hintBack")) << "the arrow goes with the glow";
+        if (s.then) tap(s.then);
+    }
+    EXPECT_EQ(drv->scene(), "bg1");
+}
