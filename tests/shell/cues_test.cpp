@@ -141,3 +141,14 @@ TEST_F(CueTest, TheHintNamesABackStepAndASecondVisit) {
     }
     EXPECT_EQ(drv->scene(), "bg1");
 }
+
+TEST_F(CueTest, ThePulseStopsWithItsLevel) {
+    ASSERT_NO_FATAL_FAILURE(startAt("level2.txt", "tap zs17"));
+    std::weak_ptr<fd::DisplayObject> control = drv->find("zs17");
+    ASSERT_TRUE(fd::Runtime::get().tweens().countOf(control.lock().get()));
+    play("tap options\nwait 600\ntap optionsPanel.levelSelectBtn\nkey enter\nwait 600\nexpect screen "
+         "levelpage\n");
+    auto o = control.lock();
+    EXPECT_TRUE(!o || !fd::Runtime::get().tweens().countOf(o.get()));
+    EXPECT_FALSE(fd::Runtime::get().tweens().anyRunning()) << "no tween runs on for a dropped control";
+}
