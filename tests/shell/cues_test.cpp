@@ -152,3 +152,17 @@ TEST_F(CueTest, ThePulseStopsWithItsLevel) {
     EXPECT_TRUE(!o || !fd::Runtime::get().tweens().countOf(o.get()));
     EXPECT_FALSE(fd::Runtime::get().tweens().anyRunning()) << "no tween runs on for a dropped control";
 }
+
+TEST_F(CueTest, LevelOnesWayBackCarriesTheBackArrow) {
+    ASSERT_NO_FATAL_FAILURE(startAt("level1.txt", "tap bck_btn"));
+    ASSERT_EQ(drv->scene(), "s7");
+    askForHint();
+    wait(600);
+    EXPECT_EQ(glowing(), drv->find("bck_btn"));
+    EXPECT_TRUE(shown("hintBack"));
+    EXPECT_FALSE(shown("hintTap"));
+    tap("bck_btn");
+    wait(100);
+    EXPECT_NE(glowing(), drv->find("bck_btn"));
+    EXPECT_FALSE(shown("hintBack")) << "the arrow follows the glow";
+}
