@@ -56,6 +56,7 @@ Scripts: one command a line; '#' starts a comment.
   tap PATH | tap X Y             tap an object (fails if something else is on top) or a point
   down|move|up X Y | PATH        raw pointer input, for drags
   key back                       the device back key
+  key enter                      Enter: "yes" to the quit or leave question
   wait MS                        advance the clock, running every timer and frame
   expect screen LABEL            the shell's screen; expect screen "" for the loading screen
   expect scene LABEL             the running level's scene

@@ -109,11 +109,11 @@ void Recorder::input(const std::string& kind, double x, double y, int key, doubl
         return;
     }
     if (kind == "key") {
-        // Only the back key means anything to the game.
-        if (key != KEY_BACK) return;
+        // Only the back key and Enter mean anything to the game.
+        if (key != KEY_BACK && key != KEY_ENTER) return;
         flushPendingDown();
         waitUntil(atMs);
-        emit("key back");
+        emit(key == KEY_BACK ? "key back" : "key enter");
     }
 }
 

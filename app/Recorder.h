@@ -6,9 +6,9 @@
 namespace fd {
 
 // Turns a player's input into a script that replays it headless from a fresh start: taps as
-// `tap X Y`, drags as down/move/up, the back key as `key back`, and the time between them as
-// `wait MS`. Pointer moves with no button held (hovering) are left out; moves of a drag are
-// kept at most one per frame, plus the last one before the pointer lifts.
+// `tap X Y`, drags as down/move/up, the back key as `key back`, Enter as `key enter`, and the time between
+// them as `wait MS`. Pointer moves with no button held (hovering) are left out; moves of a drag are kept at
+// most one per frame, plus the last one before the pointer lifts.
 class Recorder {
   public:
     // A press that moves no further than this (design units) before it lifts is a tap.

@@ -158,6 +158,10 @@ class Runner {
             return {};
         }
         if (v == "key") {
+            if (c.args[0] == "enter") {
+                drv_.key(KEY_ENTER);
+                return {};
+            }
             // As on the device: a back key that the game does not take closes the app.
             if (!drv_.key(KEY_BACK))
                 if (auto& app = game_.runtime().services().app) app->exit();
@@ -443,8 +447,9 @@ class CommandCheck {
         const std::string& v = c_.verb;
         if (v == "tap" || v == "down" || v == "move" || v == "up") return pointer();
         if (v == "key") {
-            if (!count(1, "key back")) return false;
-            if (a_[0] != "back") return bad("unknown key '" + a_[0] + "'; the only key is back");
+            if (!count(1, "key back|enter")) return false;
+            if (a_[0] != "back" && a_[0] != "enter")
+                return bad("unknown key '" + a_[0] + "'; the keys are back and enter");
             return true;
         }
         if (v == "wait") {

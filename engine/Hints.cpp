@@ -101,6 +101,29 @@ DisplayObject::Ptr hintTarget(const LevelBase& l) {
     return l.back_btn();
 }
 
+HintGlow::Cue hintCue(const LevelBase& l, const DisplayObject::Ptr& t) {
+    if (!t) return HintGlow::Cue::None;
+    if (t == l.back_btn()) return HintGlow::Cue::Back;
+    const std::string& left = l.lastLeft();
+    if (left.empty()) return HintGlow::Cue::None;
+    const std::string here = l.sceneLabel();
+    // A hotspot of the main view into it.
+    if (here == "bg1" && t->name.rfind("hit", 0) == 0) {
+        int n = LevelBase::numberAfter(t->name, 3);
+        if (n >= 1 && n < int(l.bg1array.size()) && l.bg1array[size_t(n)] == left) return HintGlow::Cue::Tap;
+    }
+    // A way on of the next step into it.
+    const auto& chain = l.hintChain();
+    size_t i = nextHintStep(l);
+    if (i >= chain.size()) return HintGlow::Cue::None;
+    const auto& way = chain[i].way;
+    for (size_t k = 0; k + 1 < way.size(); ++k)
+        if (way[k].first == here && way[k + 1].first == left)
+            for (const auto& name : splitOn(way[k].second, '|'))
+                if (l.find(name) == t) return HintGlow::Cue::Tap;
+    return HintGlow::Cue::None;
+}
+
 DisplayObject::Ptr LevelBase::hintTarget() const { return fd::hintTarget(*this); }
 
 void LevelBase::showHint() {

@@ -3,6 +3,7 @@
 // yet done and makes the next thing to tap on the way to it glow.
 #include "engine/UseRule.h"
 #include "platform/DisplayObject.h"
+#include "shell/HintGlow.h"
 
 #include <functional>
 #include <string>
@@ -46,5 +47,8 @@ HintStep doneWhen(HintStep s, Condition c);
 size_t nextHintStep(const LevelBase& level);
 // The thing the hint points at in the level's state, read only; null when nothing is to tap.
 DisplayObject::Ptr hintTarget(const LevelBase& level);
+// What the glow on the hint's target `t` asks for: Back on the back button, Tap on a way into
+// the scene that the back button has just left (a second visit that would read as a loop).
+HintGlow::Cue hintCue(const LevelBase& level, const DisplayObject::Ptr& t);
 
 } // namespace fd

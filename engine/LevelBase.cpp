@@ -48,7 +48,8 @@ LevelBase::LevelBase(LevelConstants constants, const EngineFlags& f)
                                  st.on(EventType::PointerUp, this, &LevelBase::hintTapped);
                              else
                                  st.off(EventType::PointerUp, this, &LevelBase::hintTapped);
-                         }}),
+                         },
+                     .cue = [this](const DisplayObject::Ptr& t) { return hintCue(*this, t); }}),
       inv_({.clip = *this,
             .k = k_,
             .th = th,

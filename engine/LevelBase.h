@@ -124,6 +124,10 @@ class LevelBase : public MovieClip, public LevelAids {
     void currentbg(const std::string& label);
     void hitfun(Event& e);
     void backfun(Event& e);
+    // The device back key: the open panel's close button, else the live back button.
+    BackKey backKey() override;
+    // stop_mc shown, or panel_stop_mc held by more than the open panel.
+    bool inputHeld() const override;
     // Steps 1 to 4 of the main view's entry: stop, back button hidden, startGame in 10 ms,
     // the back and page buttons, the table hotspots hit1 ... hit<mainHotspots>.
     void mainViewEntry();
@@ -184,6 +188,8 @@ class LevelBase : public MovieClip, public LevelAids {
     bool hasProgress() const override;
     // The thing the hint points at from the current state, or null when the chain is done.
     DisplayObject::Ptr hintTarget() const;
+    // The scene that the back button last left ("" before any).
+    const std::string& lastLeft() const { return lastLeft_; }
     virtual const std::vector<HintStep>& hintChain() const;
 
     // --- completion
@@ -231,6 +237,7 @@ class LevelBase : public MovieClip, public LevelAids {
     LevelFlags flags_;
     Blocker panelStop_, opHide_;
     bool exitStarted_ = false;
+    std::string lastLeft_;
     HintGlow hints_;
     Inventory inv_;
     Panels panels_;

@@ -2,6 +2,7 @@
 // with its startGame step.
 #include "engine/LevelBase.h"
 #include "platform/Log.h"
+#include "platform/Stage.h"
 #include "shell/NameCheck.h"
 #include "shell/contract.h"
 
@@ -26,9 +27,31 @@ void LevelBase::backfun(Event&) {
     if (k_.extraBack) k_.extraBack(*this);
     if (auto b = back_btn()) b->setAlpha(1);
     if (backarray.empty()) return;
+    lastLeft_ = currentLabel();
     std::string label = backarray.back();
     backarray.pop_back();
     showScene(label);
+}
+
+LevelAids::BackKey LevelBase::backKey() {
+    auto* st = stage();
+    auto shown = [](const DisplayObject::Ptr& o) { return o && o->shownOnStage(); };
+    // An ending, a running animation or a cover (level 5's loss) holds the key too.
+    if (!st || exitStarted_ || shown(stop_mc())) return BackKey::Taken;
+    if (int k = openPanelNumber()) {
+        if (panelStop_.heldBesides("panel")) return BackKey::Taken;
+        if (auto p = panel(k))
+            if (auto c = p->getChildByName("close" + std::to_string(k))) st->tapIfReachable(*c);
+        return BackKey::Taken;
+    }
+    if (panelStop_.held()) return BackKey::Taken;
+    if (auto b = back_btn(); b && st->tapIfReachable(*b)) return BackKey::Taken;
+    return sceneLabel() == "bg1" ? BackKey::Quit : BackKey::Taken;
+}
+
+bool LevelBase::inputHeld() const {
+    auto s = stop_mc();
+    return !exitStarted_ && ((s && s->visible()) || panelStop_.heldBesides("panel"));
 }
 
 void LevelBase::mainViewEntry() {

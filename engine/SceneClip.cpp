@@ -1,5 +1,6 @@
 #include "engine/SceneClip.h"
 #include "engine/LevelBase.h"
+#include "engine/Pulse.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
 #include "platform/Scheduler.h"
@@ -40,6 +41,11 @@ void SceneClip::button(const std::string& name, std::function<void()> fn) {
                         [weak = std::weak_ptr<DisplayObject>(weak_from_this()), fn = std::move(fn)](Event&) {
                             if (!weak.expired() && fn) fn();
                         });
+}
+
+void SceneClip::wayOn(const std::string& name, std::function<void()> fn) {
+    button(name, std::move(fn));
+    pulseUntilTapped(placed(name));
 }
 
 void SceneClip::sceneButton(const std::string& name, const std::string& label, std::function<bool()> when) {

@@ -38,6 +38,9 @@ class SceneClip : public MovieClip {
     void pickup(const std::string& name);
     // A button: hand cursor, click runs fn (once per click, however often it is wired).
     void button(const std::string& name, std::function<void()> fn);
+    // The only way on from a view whose back button is hidden: a button that pulses until
+    // it is pressed (engine/Pulse.h), so the player sees what to tap.
+    void wayOn(const std::string& name, std::function<void()> fn);
     // A fixed hotspot to a level scene, live only while `when` holds (empty: always).
     void sceneButton(const std::string& name, const std::string& label, std::function<bool()> when = {});
     // A tap-to-open button: each click sets `flag` (if any) and shows the next frame.

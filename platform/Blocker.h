@@ -35,6 +35,8 @@ class Blocker {
     void transfer(const std::string& from, const std::string& to);
     bool held() const { return !keys_.empty(); }
     bool heldBy(const std::string& key) const { return keys_.count(key) != 0; }
+    // Held by some key other than `key` (an animation while a panel is open).
+    bool heldBesides(const std::string& key) const { return keys_.size() > heldBy(key); }
     // Shows the blocker when held and hides it when not (for moments where something else
     // may have changed it, such as a fresh entry of a view).
     void apply() const;

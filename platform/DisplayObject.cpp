@@ -222,7 +222,10 @@ void DisplayObject::setAlpha(double a) {
     if (a != alpha_) alpha_ = a, touch();
 }
 void DisplayObject::setVisible(bool v) {
-    if (v != visible_) visible_ = v, touch();
+    if (v == visible_) return;
+    visible_ = v;
+    touch();
+    onVisibleChanged();
 }
 void DisplayObject::setGlow(std::optional<GlowFilter> g) {
     if (g != glow_) glow_ = g, touch();

@@ -182,6 +182,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   protected:
     virtual void onAddedToStage() {}
     virtual void onRemovedFromStage() {}
+    // After this node's own visible flag changed.
+    virtual void onVisibleChanged() {}
 
   private:
     friend class Stage;

@@ -28,6 +28,7 @@ bool eventBubbles(EventType t);
 
 // Key codes the game cares about; others pass through as their SDL key code.
 constexpr int KEY_BACK = 0x1000004; // the device back key (Escape on desktop)
+constexpr int KEY_ENTER = 13;       // Return and the keypad's Enter
 
 struct Event {
     EventType type;

@@ -46,6 +46,18 @@ bool Stage::handCursorAtPointer() const {
     return false;
 }
 
+bool Stage::tapIfReachable(DisplayObject& obj) {
+    if (!obj.shownOnStage()) return false;
+    auto c = obj.visibleCentre();
+    if (!c) return false;
+    DisplayObject* t = hitTarget(*c);
+    if (t != &obj && !obj.contains(t)) return false;
+    Ptr keep = obj.self();
+    pointerDown(c->x, c->y);
+    pointerUp(c->x, c->y);
+    return true;
+}
+
 void Stage::dispatchPointer(EventType t, DisplayObject* target, Point p) {
     if (!target) target = this;
     // Hold the whole chain: a handler may take the target off the display.

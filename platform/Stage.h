@@ -33,6 +33,10 @@ class Stage : public DisplayObject {
     bool downAnswered() const { return downAnswered_; }
     // A screen-wide listener answered the last pointer-down in its own way (a refusal).
     void markAnswered() { downAnswered_ = true; }
+    // Taps the centre of `obj` when a tap there would reach it; false (and no tap) when it is
+    // hidden or something covers it. The back key presses on-screen buttons this way, so it
+    // does exactly what their tap does.
+    bool tapIfReachable(DisplayObject& obj);
 
     // --- dragging: the object follows the pointer with its origin under it
     void startDrag(const DisplayObject::Ptr& obj);

@@ -1,5 +1,9 @@
 #include "shell/HintGlow.h"
+#include "platform/Library.h"
+#include "platform/MovieClip.h"
 #include "platform/Runtime.h"
+
+#include <algorithm>
 
 namespace fd {
 
@@ -9,6 +13,7 @@ constexpr double GLOW_MS = 3000;
 // looks again a few times before it gives up.
 constexpr double WAIT_MS = 300;
 constexpr int MAX_WAITS = 20;
+constexpr double CUE_GAP = 4;
 } // namespace
 
 const GlowFilter HintGlow::glow = [] {
@@ -57,6 +62,26 @@ void HintGlow::unglow() {
     timer_ = 0;
     if (auto o = glowing_.lock(); o && o->glow() == glow) o->setGlow(before_);
     glowing_.reset();
+    if (auto c = cue_.lock()) c->removeFromParent();
+    cue_.reset();
+}
+
+void HintGlow::showCue(Cue c, const DisplayObject& t) {
+    if (c == Cue::None || !Runtime::exists()) return;
+    const char* symbol = c == Cue::Tap ? "HintTapCue" : "HintBackCue";
+    auto& lib = Runtime::get().library();
+    if (!lib.find(symbol)) return;
+    auto arrow = lib.create(symbol);
+    if (!arrow) return;
+    arrow->name = c == Cue::Tap ? "hintTap" : "hintBack";
+    arrow->mouseEnabled = arrow->mouseChildren = false;
+    // Centred over the target, just above it; kept on the screen.
+    Rect at = t.stageBounds(), size = arrow->stageBounds();
+    Point p{at.x + (at.w - size.w) / 2, std::max(CUE_GAP, at.y - size.h - CUE_GAP)};
+    p = host_.globalToLocal(p);
+    arrow->setPosition(p.x - size.x, p.y - size.y);
+    host_.addChild(arrow);
+    cue_ = arrow;
 }
 
 void HintGlow::glowOn(const DisplayObject::Ptr& t) {
@@ -64,6 +89,7 @@ void HintGlow::glowOn(const DisplayObject::Ptr& t) {
     glowing_ = t;
     before_ = t->glow();
     t->setGlow(glow);
+    if (src_.cue) showCue(src_.cue(t), *t);
     timer_ = host_.after(GLOW_MS, [this] {
         timer_ = 0;
         end();

@@ -14,6 +14,9 @@ namespace fd {
 
 class HintGlow {
   public:
+    // What the glowing thing asks for, where a glow alone reads wrong: the back button, or a
+    // second visit to the place just left (the hint would seem to go round in a loop).
+    enum class Cue { None, Tap, Back };
     struct Source {
         // Index of the next step not yet done; anything past the last means the chain is done.
         std::function<size_t()> step;
@@ -26,6 +29,8 @@ class HintGlow {
         // Called with true when a hint starts and false when it ends, so the level can listen
         // to the pointer while it runs and call follow() after each tap.
         std::function<void(bool)> listen;
+        // The cue that the glow on this target carries; empty: none.
+        std::function<Cue(const DisplayObject::Ptr&)> cue;
     };
     static const GlowFilter glow;
 
@@ -41,6 +46,8 @@ class HintGlow {
   private:
     void unglow();
     void glowOn(const DisplayObject::Ptr& t);
+    // A small arrow over the target, on top of the host, that no tap can hit.
+    void showCue(Cue c, const DisplayObject& t);
 
     static constexpr size_t NONE = size_t(-1);
     DisplayObject& host_;
@@ -48,6 +55,7 @@ class HintGlow {
     size_t step_ = NONE;
     int waits_ = 0;
     std::weak_ptr<DisplayObject> glowing_;
+    std::weak_ptr<DisplayObject> cue_;
     std::optional<GlowFilter> before_;
     TimerId timer_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// What the options panel asks of the running level for a first-time player: a hint toward
-// the next useful step, and whether leaving would throw progress away (the level starts
-// afresh on its next visit).
+// What the shell asks of the running level for a first-time player: a hint toward the next
+// useful step, whether leaving would throw progress away (the level starts afresh on its next
+// visit), and what the device back key does in it.
 
 namespace fd {
 
@@ -11,6 +11,14 @@ struct LevelAids {
     virtual void showHint() = 0;
     // Anything taken or used so far.
     virtual bool hasProgress() const = 0;
+    // The back key does what the level's own way back does now: an open close-up closes, else
+    // a live back button is pressed. Nothing happens while input is held. Quit only on a main
+    // view with nothing to step back from: the shell then asks whether to quit.
+    enum class BackKey { Taken, Quit };
+    virtual BackKey backKey() = 0;
+    // A running animation holds input (not an open close-up, a loss or an ending waiting
+    // for a tap): the shell shows its hourglass when this lasts.
+    virtual bool inputHeld() const = 0;
 };
 
 } // namespace fd

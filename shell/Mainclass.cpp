@@ -5,6 +5,7 @@
 #include "platform/Stage.h"
 #include "platform/Text.h"
 #include "platform/Tweens.h"
+#include "shell/LevelAids.h"
 #include "shell/Levels.h"
 
 #include <cmath>
@@ -249,6 +250,7 @@ void Mainclass::leaveGameScreen() {
     // panel is open (a countdown runs out): the cover must not stay over the next screen.
     hideStopPanel();
     optionsOpen = false;
+    leaveTo_.clear();
 }
 
 void Mainclass::dropLevel() {
@@ -266,6 +268,7 @@ void Mainclass::dropLevel() {
     rt.cancelOwner(levelOwner_);
     levelOwner_.reset();
     bgClip.reset();
+    hideHourglass();
 }
 
 // --- music, activation and the back key
@@ -285,11 +288,41 @@ void Mainclass::onDeactivate(Event&) {
     if (auto* snd = services().sound.get()) snd->stopAll();
 }
 
+bool Mainclass::quitAsked() const {
+    auto panel = getChildByName("gamesClose_mc");
+    // One fading out after "no" is answered already.
+    return panel && panel->visible() && panel->y() < Stage::HEIGHT &&
+           Runtime::get().tweens().countOf(panel.get()) == 0;
+}
+
 void Mainclass::handleKeys(Event& e) {
+    if (e.keyCode == KEY_ENTER) {
+        // Enter answers "yes" to the question on view, and does nothing else.
+        if (!leaveTo_.empty()) {
+            e.preventDefault();
+            leaveYesFun(e);
+        } else if (quitAsked()) {
+            e.preventDefault();
+            yesFunclose1(e);
+        }
+        return;
+    }
     if (e.keyCode != KEY_BACK) return;
     e.preventDefault();
     // A full-screen ad takes the back key first, as it would on a phone.
     if (auto* ads = services().ads.get(); ads && ads->closeOnBack()) return;
+    // On the game screen the key steps back the way the screen itself does.
+    if (bgClip && levelOwner_) {
+        if (!leaveTo_.empty()) return leaveNoFun(e);
+        if (quitAsked()) return noFunclose1(e);
+        if (optionsOpen) return closeOptionsPanel(e);
+        auto* level = dynamic_cast<LevelAids*>(bgClip.get());
+        if (level && level->backKey() == LevelAids::BackKey::Taken) return;
+    }
+    askToQuit();
+}
+
+void Mainclass::askToQuit() {
     auto panel = getChildByName("gamesClose_mc");
     if (panel) {
         // A press while the panel fades out brings it back for good.

@@ -43,11 +43,14 @@ class Mainclass : public MovieClip, public ShellContract {
     // Back to the title; level select then opens on the first page.
     void againfunc(Event&);
     void levelFun(Event&);
+    // The back key and Enter (which answers "yes" to the quit or leave question on view).
     void handleKeys(Event&);
     void yesFunclose1(Event&);
     void noFunclose1(Event&);
     // A cover over the screen keeps the taps it takes from the screen-wide listeners below.
     void holdPointer(const DisplayObject::Ptr& cover);
+    // A level's input cover was shown or hidden: the hourglass follows the hold, after a second.
+    void inputCoverChanged();
     void stopAtCover(Event&);
     void onActivate(Event&);
     void onDeactivate(Event&);
@@ -152,6 +155,9 @@ class Mainclass : public MovieClip, public ShellContract {
     // A button of the shell's screens: the hand cursor and one handler; a missing one is skipped.
     void wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&));
     void hideStopPanel();
+    void askToQuit();
+    // The quit question is on view (not fading out after "no").
+    bool quitAsked() const;
     void askBeforeLeaving(const std::string& screen);
     void leaveLevelFor(const std::string& screen);
     // The screen chosen while the leave question is shown.
@@ -168,6 +174,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void dropLevel();
     Owner levelOwner_;
     TimerId startTimer_ = 0;
+    TimerId holdTimer_ = 0;
+    void hideHourglass();
 };
 
 } // namespace fd

@@ -236,6 +236,12 @@ HintGlow::Source level1::hintSource() {
                         st.on(EventType::PointerUp, this, &level1::hintTapped);
                     else
                         st.off(EventType::PointerUp, this, &level1::hintTapped);
+                },
+            // The study's two ways back say so.
+            .cue =
+                [this](const DisplayObject::Ptr& t) {
+                    bool back = t && (t == find("bck_btn") || t == find("prev_btn"));
+                    return back ? HintGlow::Cue::Back : HintGlow::Cue::None;
                 }};
 }
 

@@ -91,6 +91,9 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // --- aids: the hint from the level's winning chain, and whether leaving loses anything
     void showHint() override;
     bool hasProgress() const override;
+    // The back key: an open close-up's close control, else the live bck_btn.
+    BackKey backKey() override;
+    bool inputHeld() const override;
     // The thing the hint points at from the current state, or null while there is none.
     DisplayObject::Ptr hintTarget() const;
     size_t nextStep() const;

@@ -2,6 +2,7 @@
 // ending.
 #include "levels/level1/level1.h"
 #include "platform/Runtime.h"
+#include "platform/Stage.h"
 #include "shell/NameCheck.h"
 #include "shell/contract.h"
 
@@ -14,6 +15,26 @@ void level1::showScene(const std::string& label) {
 
 void level1::changeFrame(const std::string& label) {
     if (auto b = getChildByName("bck_btn")) b->setVisible(label != "s1" && label != "s3");
+}
+
+LevelAids::BackKey level1::backKey() {
+    auto* st = stage();
+    auto cover = getChildByName("stopAction_mc");
+    if (!st || ending_ || (cover && cover->shownOnStage())) return BackKey::Taken;
+    for (int n : {5, 11, 8})
+        if (closeUpOpen(n)) {
+            if (auto c = closeUpControl(n)) st->tapIfReachable(*c);
+            return BackKey::Taken;
+        }
+    if (auto b = getChildByName("bck_btn"); b && st->tapIfReachable(*b)) return BackKey::Taken;
+    // The study's two halves are its main view: their way out is the quit question.
+    std::string here = sceneLabel();
+    return here == "s1" || here == "s3" ? BackKey::Quit : BackKey::Taken;
+}
+
+bool level1::inputHeld() const {
+    auto cover = getChildByName("stopAction_mc");
+    return !ending_ && cover && cover->visible();
 }
 
 void level1::enter(const std::string& label, const char* back) {

@@ -136,7 +136,7 @@ class Place9 : public SceneClip {
         addFrameScript(7, [this] {
             stop();
             hideBack();
-            button("zs11", [this] { nextFrame(); });
+            wayOn("zs11", [this] { nextFrame(); });
         });
         addFrameScript(8, [this] { gotoAndPlay(11); });
         addFrameScript(20, [this] { showBack(); });
@@ -186,7 +186,7 @@ class Ghost : public SceneClip {
         });
         addFrameScript(3, [this] {
             stop();
-            button("zs17", [this] {
+            wayOn("zs17", [this] {
                 setFlag(open(16));
                 gotoAndStop(4);
             });

@@ -169,7 +169,7 @@ class Place12 : public BlockingClip {
         addFrameScript(2, [this] {
             stop();
             hideBack();
-            button("zss111", [this] { gotoAndStop(3); });
+            wayOn("zss111", [this] { gotoAndStop(3); });
         });
         addFrameScript(3, [this] {
             animate({.last = 5, .delays = {300, 1500, 300}, .blocker = Blocker::On, .trailing = [this] {

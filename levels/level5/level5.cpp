@@ -1,4 +1,5 @@
 #include "levels/level5/level5.h"
+#include "engine/Pulse.h"
 #include "levels/level5/flags.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
@@ -146,8 +147,12 @@ void level5::setupLevel() {
             // Items seen here that are taken elsewhere.
             for (int n : views)
                 if (auto v = getChildByName("thing" + std::to_string(n))) v->setVisible(!th[n]);
-            if (noBack)
+            // The back button comes with the last of these things: until then each pulses.
+            if (noBack) {
                 if (auto b = back_btn()) b->hide();
+                for (int n : pickups)
+                    if (!th[n]) pulseUntilTapped(getChildByName("thing" + std::to_string(n)));
+            }
         });
     };
     for (const char* l : {"zoom3", "zoom4", "zoom8", "zoom20", "zoom22", "zoom29", "zoom36"})
@@ -221,6 +226,8 @@ void level5::lostfun() {
 }
 
 void level5::lose() {
+    // From here stop_mc waits for the tap on the loss panel, not for an animation.
+    lost_ = true;
     auto* sh = shell();
     if (sh)
         if (auto o = sh->options()) o->hide();

@@ -42,6 +42,7 @@ class level5 : public LevelBase {
 
     const std::vector<UseRule>& useRules() const override;
     const std::vector<HintStep>& hintChain() const override;
+    bool inputHeld() const override { return !lost_ && LevelBase::inputHeld(); }
 
   protected:
     void setupLevel() override;
@@ -54,6 +55,7 @@ class level5 : public LevelBase {
     void lose();
 
     bool loseClicked_ = false;
+    bool lost_ = false;
     std::vector<UseRule> rules_;
 };
 

@@ -298,6 +298,8 @@ class Loop {
             if (ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 key(KEY_BACK);
+            else if (ev.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+                key(KEY_ENTER);
             else
                 key(int(ev.key.keysym.sym));
             break;

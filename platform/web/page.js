@@ -315,6 +315,9 @@ mergeInto(LibraryManager.library, {
             if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
                 e.preventDefault();
                 if (!Module['_fd_page_key'](0x1000004)) FDPage.leave();
+            } else if (e.key === 'Enter') {
+                // "Yes" to the question on view; otherwise the key is the browser's.
+                if (Module['_fd_page_key'](13)) e.preventDefault();
             }
         });
         // The browser's back gesture is the back key: a history entry of ours takes it.

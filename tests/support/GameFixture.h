@@ -2,8 +2,10 @@
 // The real game, headless, on the virtual clock, with a fresh temporary store folder, and the
 // small helpers every test that plays it shares: booting to a screen, entering a level as a
 // player does, reading what is on display.
+#include "Walkthrough.h"
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "app/ScriptRunner.h"
 #include "platform/HeadlessServices.h"
 #include "platform/Log.h"
 #include "platform/MovieClip.h"
@@ -12,10 +14,12 @@
 #include "shell/HintGlow.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 
 // The options panel's two ways out of a level, and the screen each one leads to.
@@ -101,6 +105,26 @@ class GameTest : public ::testing::Test {
         ASSERT_EQ(err, "") << "tap " << path;
     }
     void wait(double ms) { drv->wait(ms); }
+    // A fresh game without ads brought to a moment of a walkthrough: its lines before the
+    // nth one reading `until` are played (level 5's from the store its walkthroughs start on).
+    void startAt(const std::string& walkthrough, const std::string& until, int nth = 1) {
+        std::error_code ec;
+        std::filesystem::remove(storeDir + "/Keydra.json", ec);
+        if (walkthrough.rfind("level5", 0) == 0) {
+            std::ifstream in(std::string(FD_TEST_DIR) + "/walkthroughs/level5.store.json");
+            ASSERT_NO_FATAL_FAILURE(seedStore(nlohmann::json::parse(in)));
+        }
+        fd::GameOptions opt;
+        opt.ads = "none";
+        boot(opt);
+        play(walkthroughUntil(walkthrough, until, nth));
+    }
+    // Plays script lines (taps, keys, waits and their checks) on the running game.
+    void play(const std::string& script) {
+        std::ostringstream out;
+        auto r = fd::runScript(*game, script, "play", out);
+        ASSERT_EQ(r.code, 0) << r.message;
+    }
     // On display and visible, with every ancestor.
     bool shown(const std::string& path) {
         auto o = drv->find(path);

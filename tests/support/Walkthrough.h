@@ -25,3 +25,16 @@ inline void runWalkthrough(const std::string& name, const std::string& store, nl
     ASSERT_TRUE(kv) << "no store written";
     stored = nlohmann::json::parse(kv);
 }
+
+// The start of a walkthrough: its lines before the `nth` one that reads `marker`, to bring a
+// fresh game to that moment of play. The test fails when the walkthrough has no such line.
+inline std::string walkthroughUntil(const std::string& name, const std::string& marker, int nth = 1) {
+    std::ifstream in(std::string(FD_TEST_DIR) + "/walkthroughs/" + name);
+    std::string line, text;
+    while (std::getline(in, line)) {
+        if (line == marker && --nth == 0) return text;
+        text += line + "\n";
+    }
+    ADD_FAILURE() << name << " has no line '" << marker << "'";
+    return text;
+}

@@ -38,11 +38,11 @@ MAX_MEAN_DIFF = 2.0
 
 ARABIC, JAPANESE = 10, 7  # rows of the language list
 
-# The steps both runs play: ('tap', PATH), ('wait', MS), ('shot', NAME), or the back key: as
+# The steps both runs play: ('tap', PATH), ('wait', MS), ('shot', NAME), or a key: as
 # ('key', 'escape') the page gets Escape, as ('key', 'gesture') the browser's back (history), and
-# the desktop its back key either way. ('screen', LABEL) or ('screen', (LABEL, NAME)): the shell
-# shows that screen (the page's live region names it, NAME in English). ('turn', 'portrait') or
-# ('turn', 'landscape') turns the phone (the desktop does nothing).
+# the desktop its back key either way; ('key', 'enter') is Enter in both. ('screen', LABEL) or
+# ('screen', (LABEL, NAME)): the shell shows that screen (the page's live region names it, NAME in
+# English). ('turn', 'portrait') or ('turn', 'landscape') turns the phone (the desktop does nothing).
 LANGUAGES = [('wait', 11000), ('shot', 'title'), ('screen', ('playPage', 'Five Doors')),
              ('tap', 'combobox'), ('wait', 300), ('tap', 'langbox.lb%d' % JAPANESE), ('wait', 500),
              ('shot', 'title_ja'),
@@ -57,9 +57,11 @@ LEVEL = [('tap', 'play_btn'), ('wait', 1000), ('shot', 'levels'), ('screen', 'le
          ('tap', 'panel6.thing10'), ('tap', 'panel6.thing11'), ('tap', 'close6'), ('wait', 800),
          ('tap', 'hit2'), ('tap', 'storagedevice.stobj16'), ('tap', 'hitstobj1'), ('wait', 1600),
          ('shot', 'use')]
-# The back key asks whether to quit; so does the browser's back gesture, and "yes" leaves the page.
-BACK = [('key', 'escape'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.no_btn'), ('wait', 800),
-        ('shot', 'use'), ('key', 'gesture'), ('wait', 400), ('shot', 'quit'), ('tap', 'gamesClose_mc.yes_btn')]
+# In a close-up the back key steps back to the main view; there it asks whether to quit, and so
+# does the browser's back gesture; Enter answers "yes", which leaves the page.
+BACK = [('key', 'escape'), ('wait', 400), ('shot', 'stepback'), ('key', 'escape'), ('wait', 400), ('shot', 'quit'),
+        ('tap', 'gamesClose_mc.no_btn'), ('wait', 800), ('shot', 'stepback'), ('key', 'gesture'), ('wait', 400),
+        ('shot', 'quit'), ('key', 'enter')]
 
 # In portrait the game is letterboxed, not stretched, under the prompt to turn the phone, and
 # taps still land where they are shown; turned back, it fills the screen again.
@@ -95,7 +97,7 @@ def desktop_reference(binary, steps, out, store, tag):
         elif kind == 'wait':
             lines.append('wait %d' % arg)
         elif kind == 'key':
-            lines.append('key back')
+            lines.append('key enter' if arg == 'enter' else 'key back')
         elif kind == 'screen':
             lines.append('expect screen ' + (arg if isinstance(arg, str) else arg[0]))
         elif kind == 'turn':
@@ -309,6 +311,9 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
         elif kind == 'key' and arg == 'escape':
             for t in ('keyDown', 'keyUp'):
                 chrome.send('Input.dispatchKeyEvent', type=t, key='Escape', code='Escape', windowsVirtualKeyCode=27)
+        elif kind == 'key' and arg == 'enter':
+            for t in ('keyDown', 'keyUp'):
+                chrome.send('Input.dispatchKeyEvent', type=t, key='Enter', code='Enter', windowsVirtualKeyCode=13)
         elif kind == 'key':
             chrome.evaluate('history.back()')
         else:
@@ -484,7 +489,7 @@ def main():
                 drawn_as_full_redraw(d['worst'], d['off'], '%s, every fifth frame of the run' % tag)
                 errs = page_errors(chrome)
                 check(not errs, '%s: no script errors in the page %s' % (tag, errs[:2]))
-                if steps[-1] == ('tap', 'gamesClose_mc.yes_btn'):
+                if steps[-1] == ('key', 'enter'):
                     before = 'about:blank' if stored_text is None else server.url + 'manifest.webmanifest'
                     for _ in range(100):
                         where = chrome.history_url()
