@@ -5,6 +5,8 @@
 // music's A minor for a use that worked, and a soft low double knock for a wrong item. Both
 // are short and quiet so they sit on top of the music without masking it.
 
+#include "tools/Wav.h"
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -74,30 +76,7 @@ std::vector<std::int16_t> toPcm(const Buffer& buf) {
 }
 
 void writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int b = 0; b < 4; ++b)
-            out.put(static_cast<char>((v >> (8 * b)) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xff));
-        out.put(static_cast<char>(v >> 8));
-    };
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::int16_t s : pcm)
-        u16(static_cast<std::uint16_t>(s));
+    fdtools::writeWav(path, pcm, kRate);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // a low drone, a soft bell and faint wind. Everything is rendered into one circular
 // buffer, so tails and echoes wrap around and the end flows into the start.
 
+#include "tools/Wav.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -190,31 +192,8 @@ Buffer circularEcho(const Buffer& in, int delay, double feedback, double damping
     return wet;
 }
 
-void writeWav(const char* path, const std::vector<std::int16_t>& pcm) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) {
-        for (int b = 0; b < 4; ++b)
-            out.put(static_cast<char>((v >> (8 * b)) & 0xff));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xff));
-        out.put(static_cast<char>(v >> 8));
-    };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (std::int16_t s : pcm)
-        u16(static_cast<std::uint16_t>(s));
+void writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
+    fdtools::writeWav(path, pcm, kRate);
 }
 
 struct Note {
