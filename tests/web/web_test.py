@@ -283,7 +283,11 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
     ref_tag = ref_tag or tag
     refs = [arg for kind, arg in VIEWPORT_STEPS[ref_tag] if kind == 'shot']
     taps = iter(points)
+    drawn = None
     for i, (kind, arg) in enumerate(steps):
+        if i + 1 == len(steps) and kind in ('tap', 'key'):
+            # A last tap or key may leave the page: what it drew is read before.
+            drawn = chrome.evaluate('window.fdDamage || null')
         if kind == 'turn':
             portrait = arg == 'portrait'
             width, height = (min(width, height), max(width, height)) if portrait else \
@@ -296,8 +300,6 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
             screen_checks(chrome, arg, tag)
         elif kind == 'tap':
             x, y = next(taps)
-            if i + 1 == len(steps):
-                drawn = chrome.evaluate('window.fdDamage || null')
             cx, cy, cw, ch = canvas_rect(chrome)
             chrome.touch(cx + x * cw / 1280, cy + y * ch / 768)
             if i + 1 == len(steps):
@@ -333,7 +335,7 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
             check(d <= MAX_MEAN_DIFF and nearest == arg,
                   '%s %dx%d: %s looks as on the desktop (mean difference %.2f; nearest other screen %.2f)' % (
                       tag, width, height, arg, d, min([v for r, v in diffs.items() if r != arg] or [0])))
-    return chrome.evaluate('window.fdDamage || null')
+    return drawn if steps and steps[-1][0] in ('tap', 'key') else chrome.evaluate('window.fdDamage || null')
 
 
 def worker_files(site):
