@@ -222,6 +222,21 @@ void level1::checkNames(const Library& lib) const {
     c.finish();
 }
 
+// The study's two ways back say so; so does a way on into the scene just left by one.
+HintGlow::Cue level1::hintCue(const DisplayObject::Ptr& t) const {
+    if (!t) return HintGlow::Cue::None;
+    if (t == find("bck_btn") || t == find("prev_btn")) return HintGlow::Cue::Back;
+    const auto& c = chain();
+    size_t i = nextStep();
+    if (lastLeft.empty() || i >= c.size()) return HintGlow::Cue::None;
+    const std::string here = sceneLabel();
+    const Way& way = c[i].way;
+    for (size_t k = 0; k + 1 < way.size(); ++k)
+        if (way[k].first == here && way[k + 1].first == lastLeft && find(way[k].second) == t)
+            return HintGlow::Cue::Tap;
+    return HintGlow::Cue::None;
+}
+
 HintGlow::Source level1::hintSource() {
     return {.step = [this] { return nextStep(); },
             .steps = [] { return chain().size(); },
@@ -237,12 +252,7 @@ HintGlow::Source level1::hintSource() {
                     else
                         st.off(EventType::PointerUp, this, &level1::hintTapped);
                 },
-            // The study's two ways back say so.
-            .cue =
-                [this](const DisplayObject::Ptr& t) {
-                    bool back = t && (t == find("bck_btn") || t == find("prev_btn"));
-                    return back ? HintGlow::Cue::Back : HintGlow::Cue::None;
-                }};
+            .cue = [this](const DisplayObject::Ptr& t) { return hintCue(t); }};
 }
 
 void level1::showHint() {

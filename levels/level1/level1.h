@@ -64,6 +64,8 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     bool open1 = false, close1 = false, acc = false, nu = false;
     bool gameStart = false;
     std::vector<std::string> backArray;
+    // The scene a way back last left: going straight back into it reads as a loop without a cue.
+    std::string lastLeft;
 
     // Throws UndeclaredName for a name that level 1 does not declare.
     bool isSet(const std::string& name) const { return flags_.at(name); }
@@ -97,6 +99,7 @@ class level1 : public MovieClip, public PausableLevel, public LevelAids {
     // The thing the hint points at from the current state, or null while there is none.
     DisplayObject::Ptr hintTarget() const;
     size_t nextStep() const;
+    HintGlow::Cue hintCue(const DisplayObject::Ptr& t) const;
     // The tile picture's next tile to tap, worked out from its arrangement.
     DisplayObject::Ptr nextTile() const;
 

@@ -263,13 +263,17 @@ void level1::restBasket() {
 void level1::previousFrame(Event&) {
     armObjvar();
     if (backArray.empty()) return;
+    lastLeft = sceneLabel();
     std::string to = backArray.back();
     backArray.pop_back();
     showScene(to);
 }
 
 void level1::forwfun(Event&) { showScene("s3"); }
-void level1::prevfun(Event&) { showScene(h[12] ? "s2" : "s1"); }
+void level1::prevfun(Event&) {
+    lastLeft = sceneLabel();
+    showScene(h[12] ? "s2" : "s1");
+}
 
 void level1::hitfun(Event& e) {
     if (!e.currentTarget) return;

@@ -112,6 +112,8 @@ void level5::mainView() {
         for (const char* n : names)
             if (auto o = getChildByName(n)) o->hide();
     };
+    // The glass case only shows what lies elsewhere (the moon seal, the pyramid): scenery.
+    hide({"hit12"});
     if (th[9]) hide({"hit6", "thing9"});
     if (th[3]) hide({"hit4", "thing3"});
     if (th[15]) hide({"thing15"});
@@ -278,7 +280,7 @@ void level5::ghostfun1() {
     if (auto g = child<MovieClip>("ghost")) g->gotoAndStop(8);
     for (int i = 1; i <= constants().mainHotspots; ++i)
         if (auto h = getChildByName("hit" + std::to_string(i))) h->show();
-    for (const char* n : {"hit8", "hit6", "hit4", "hit2", "hit3", "hit10"})
+    for (const char* n : {"hit8", "hit6", "hit4", "hit2", "hit3", "hit10", "hit12"})
         if (auto h = getChildByName(n)) h->hide();
     // The clock slides aside at once, so the way on shows without leaving the room.
     if (auto w = child<MovieClip>("wall")) w->gotoAndStop(3);

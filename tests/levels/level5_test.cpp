@@ -145,7 +145,8 @@ TEST_F(Level5Test, TheFourthWardStopsTheCountAndTheGhostTakesTheGrimoireOnce) {
     EXPECT_FALSE(shown("storagedevice.stobj2"));
     EXPECT_EQ(slotOf(2), 0);
     for (int n = 1; n <= 12; ++n) {
-        bool gone = n == 2 || n == 3 || n == 4 || n == 6 || n == 8 || n == 10;
+        // The glass case (12) is scenery throughout.
+        bool gone = n == 2 || n == 3 || n == 4 || n == 6 || n == 8 || n == 10 || n == 12;
         EXPECT_EQ(shown("hit" + std::to_string(n)), !gone) << "hit" << n;
     }
     // Items taken after the banishment keep their places: nothing more leaves.

@@ -166,3 +166,36 @@ TEST_F(CueTest, LevelOnesWayBackCarriesTheBackArrow) {
     EXPECT_NE(glowing(), drv->find("bck_btn"));
     EXPECT_FALSE(shown("hintBack")) << "the arrow follows the glow";
 }
+
+// Level 1's hint read as a loop too: back out of a view, and the glow sends the player straight
+// in again. The way into the view just left carries the tap arrow; a way into another does not.
+TEST_F(CueTest, LevelOnesSecondVisitCarriesTheTapArrow) {
+    struct Step {
+        const char* before; // played first
+        const char* glows;
+        bool arrow;
+    } steps[] = {
+        {"", "hit1", false},
+        {"tap hit1\nexpect scene s5\ntap bck_btn\nexpect scene s1\n", "hit1", true},
+        {"tap hit1\ntap p1_mc\nexpect scene s6\ntap bck_btn\nexpect scene s5\n", "p1_mc", true},
+    };
+    ASSERT_NO_FATAL_FAILURE(startAt("level1.txt", "tap hit1"));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.glows + std::string(s.arrow ? " with" : " without") + " the arrow");
+        play(s.before);
+        askForHint();
+        wait(600);
+        ASSERT_EQ(glowing(), drv->find(s.glows));
+        EXPECT_EQ(shown("hintTap"), s.arrow);
+        EXPECT_FALSE(shown("hintBack"));
+        wait(3000);
+        EXPECT_FALSE(shown("hintTap")) << "the arrow goes with the glow";
+    }
+    // Left by another way back, the drawers are no second visit.
+    ASSERT_NO_FATAL_FAILURE(startAt("level1.txt", "tap hit1", 2));
+    ASSERT_EQ(drv->scene(), "s1");
+    askForHint();
+    wait(600);
+    ASSERT_EQ(glowing(), drv->find("hit1"));
+    EXPECT_FALSE(shown("hintTap"));
+}
