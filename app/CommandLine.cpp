@@ -51,6 +51,8 @@ Scripts: one command a line; '#' starts a comment.
   down|move|up X Y | PATH        raw pointer input, for drags
   key back                       the device back key
   wait MS                        advance the clock, running every timer and frame
+  deactivate | activate          the game goes away (focus lost, minimised) or comes back;
+                                 while away its clock stands still and a wait passes no time
   expect screen LABEL            the shell's screen; expect screen "" for the loading screen
   expect scene LABEL             the running level's scene
   expect visible PATH | expect hidden PATH

@@ -118,12 +118,16 @@ void broadcast(DisplayObject* o, Event& e) {
 } // namespace
 
 void Stage::activate() {
+    if (active_) return;
+    active_ = true;
     Event e{EventType::Activate};
     e.target = this;
     broadcast(this, e);
 }
 
 void Stage::deactivate() {
+    if (!active_) return;
+    active_ = false;
     Event e{EventType::Deactivate};
     e.target = this;
     broadcast(this, e);

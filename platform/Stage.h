@@ -20,8 +20,11 @@ class Stage : public DisplayObject {
     void pointerUp(double x, double y);
     // Returns true when a handler cancelled the key's default action.
     bool keyDown(int keyCode);
+    // The application comes back or goes away (focus, minimised, page hidden). While it is
+    // away the game's clock stands still: the loops and the driver do not advance it.
     void activate();
     void deactivate();
+    bool active() const { return active_; }
 
     // The object a pointer event at (x, y) goes to; null means the stage itself.
     DisplayObject* hitTarget(Point p) const;
@@ -55,6 +58,7 @@ class Stage : public DisplayObject {
     DisplayObject::Ptr drag_;
     std::function<void()> frameWork_;
     std::function<bool()> frameWanted_;
+    bool active_ = true;
 };
 
 } // namespace fd

@@ -138,6 +138,11 @@ class Mainclass : public MovieClip, public ShellContract {
   protected:
     // The options panel pauses the level: a count its play asks for meanwhile waits for the close.
     bool timeCountHeld() const override { return optionsOpen; }
+
+  public:
+    bool levelCovered() const override;
+
+  protected:
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 

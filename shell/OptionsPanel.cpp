@@ -113,6 +113,14 @@ void Mainclass::hintFun(Event& e) {
     if (auto* level = aids(*this)) level->showHint();
 }
 
+bool Mainclass::levelCovered() const {
+    auto shown = [this](const char* name) {
+        auto o = getChildByName(name);
+        return o && o->visible();
+    };
+    return optionsOpen || shown("gamesClose_mc") || shown("leaveAsk_mc");
+}
+
 void Mainclass::optionsLevSel(Event&) { askBeforeLeaving("levelpage"); }
 
 void Mainclass::menuFunc(Event&) { askBeforeLeaving("playPage"); }

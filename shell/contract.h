@@ -52,6 +52,9 @@ class ShellContract {
     // pauses the game nothing starts: closing the panel starts the count.
     void startTimeCount(int n);
     void stopTimeCount(int n);
+    // The options panel, the quit question or the leave question covers the level: a level's
+    // own clock (level 5's countdown) stands still meanwhile.
+    virtual bool levelCovered() const { return false; }
 
     // The shell as seen from any display object: the root of its display tree, or the
     // one shell of the run while an object is not yet placed under it.

@@ -207,6 +207,8 @@ void level5::ghostfun() {
 
 void level5::lostfun() {
     if (csidf <= 0) return;
+    // A question or the options panel over the level holds the count where it stands.
+    if (auto* sh = shell(); sh && sh->levelCovered()) return;
     --csidf;
     min1 = twoDigits(csidf / 60);
     sec1 = twoDigits(csidf % 60);

@@ -60,7 +60,10 @@ class Loop {
 
   private:
     // Milliseconds on the monotonic clock, continuing the game clock where it stood.
-    double now() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+    // While the game is away the clock stands where it went away; coming back shifts the base
+    // by the time away, so nothing catches up.
+    double now() const { return active_ ? realNow() : awayAt_; }
+    double realNow() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
 
     bool exitAsked() {
         auto& app = rt_.services().app;
@@ -116,7 +119,7 @@ class Loop {
         double next = rt_.scheduler().nextDue();
         SDL_Event ev;
         int got;
-        if (!std::isfinite(next)) {
+        if (!std::isfinite(next) || !active_) {
             got = SDL_WaitEvent(&ev);
         } else {
             double ms = std::ceil(next - now());
@@ -156,8 +159,15 @@ class Loop {
 
     void setActive(bool on) {
         if (on == active_) return;
-        active_ = on;
-        rt_.scheduler().advanceTo(now());
+        if (on) {
+            base_ += awayAt_ - realNow();
+            active_ = true;
+        } else {
+            rt_.scheduler().advanceTo(now());
+            awayAt_ = now();
+            active_ = false;
+        }
+        if (opt_.onInput) opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
         if (on)
             rt_.stage().activate();
         else
@@ -241,7 +251,7 @@ class Loop {
     const WindowOptions& opt_;
     Sdl& sdl_;
     Renderer renderer_;
-    double freq_ = 1, base_ = 0;
+    double freq_ = 1, base_ = 0, awayAt_ = 0;
     Uint64 start_ = 0;
     bool quit_ = false, upload_ = true, present_ = true, handShown_ = false, active_ = true;
     bool finger_ = false;
