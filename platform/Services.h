@@ -68,6 +68,9 @@ class AppHost {
     virtual uint64_t bytesTotal() const = 0;
     virtual void keepAwake() {}
     virtual void setFullScreen(bool) {}
+    // The languages the system asks for (BCP 47 tags, most wanted first); the backend fills
+    // them in. A first start with no stored choice speaks the first one the game knows.
+    std::vector<std::string> systemLanguages;
 };
 
 // The services of one run, chosen by the runner (window or headless) before the game starts.

@@ -101,6 +101,8 @@ class Mainclass : public MovieClip, public ShellContract {
 
     // --- fields, named as the game names them
     bool pauseSoundVar = false, soundVar = false;
+    // The store's key of the muted state, kept between runs.
+    static constexpr const char* SOUND_MUTED_KEY = "soundMuted";
     SoundChannel bgSoundChannel = 0;
     double selectCnt = 4;
     int timeCount[8] = {};

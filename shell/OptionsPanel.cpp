@@ -99,6 +99,10 @@ void Mainclass::muteFunc(Event&) {
         startMusic();
         soundVar = false;
     }
+    if (store) {
+        store->set(SOUND_MUTED_KEY, soundVar);
+        if (!store->flush()) logWarn("shell: the sound choice could not be written");
+    }
 }
 
 void Mainclass::walkFun(Event&) {
