@@ -74,6 +74,18 @@ void Mainclass::created() {
     // 8. What the store holds.
     restoreStored();
 
+    // The running level's input is kept as it is played.
+    std::weak_ptr<DisplayObject> weak = self();
+    Runtime::get().stage().setInputHooks(
+        [weak] {
+            auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock());
+            auto* ads = me ? Runtime::get().services().ads.get() : nullptr;
+            if (me) me->inputToAd_ = ads && ads->interstitialShown();
+        },
+        [weak](const StageInput& in) {
+            if (auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock())) me->keepInput(in);
+        });
+
     chooser.attach({&strloc, &loc1, &loc2, store.get(), [this] { getLanguage(); },
                     [this](const std::string& n) { return getChildByName(n); }});
 }
@@ -207,6 +219,7 @@ DisplayObject::Ptr Mainclass::gamesPanel_mc() const { return getChildByName("gam
 void Mainclass::startFunc() {
     if (currentFrameLabel() != "addlevel") return;
     dropLevel();
+    double madeAt = Runtime::get().scheduler().now();
     std::string cls = levelClass(lev);
     auto& lib = Runtime::get().library();
     if (!lib.find(cls)) {
@@ -235,6 +248,8 @@ void Mainclass::startFunc() {
     // Its first frame runs once it is in place, as for any placed clip: the clips of that
     // frame already find the level through bgClip and the shell as their root.
     level->initTimeline();
+    // Where the player left it, when its progress was kept.
+    rebuildLevel(madeAt);
 }
 
 void Mainclass::cancelStartTimer() {
@@ -252,6 +267,10 @@ void Mainclass::leaveGameScreen() {
 
 void Mainclass::dropLevel() {
     cancelStartTimer();
+    // The level time as it stands when the level is left goes with its kept progress.
+    keepTime();
+    keptLevel_ = 0;
+    keptClip_.reset();
     // No count runs on over other screens (the level may have started its own under the
     // options panel, or be left mid-play), or the next completion would record those seconds.
     // That holds too when no level object was made (its class missing): closing the options
@@ -281,6 +300,7 @@ void Mainclass::onActivate(Event&) {
 }
 
 void Mainclass::onDeactivate(Event&) {
+    keepTime(); // a game sent away may never come back
     if (auto* snd = services().sound.get()) snd->stopAll();
 }
 

@@ -6,7 +6,9 @@
 #include "localisation/StringTables.h"
 #include "platform/MovieClip.h"
 #include "platform/Services.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "shell/KeptProgress.h"
 #include "shell/contract.h"
 
 #include <memory>
@@ -143,6 +145,10 @@ class Mainclass : public MovieClip, public ShellContract {
 
   public:
     bool levelCovered() const override;
+    // Level n's kept progress is dropped: the level starts afresh on its next visit.
+    void dropKeptProgress(int n) override;
+    // While a level is rebuilt from its kept input, nothing else may act (no ad, no keeping).
+    bool rebuilding() const { return replaying_; }
 
   protected:
     // The construction steps, once the shell is a shared object with its symbol.
@@ -168,6 +174,19 @@ class Mainclass : public MovieClip, public ShellContract {
     void dropLevel();
     Owner levelOwner_;
     TimerId startTimer_ = 0;
+
+    // Kept progress (shell/LevelKeeping.cpp): the running level's input since it was made.
+    void keepInput(const StageInput& in);
+    void keepTime();
+    void writeKept();
+    void rebuildLevel(double madeAt);
+    bool replayKept(const KeptLevel& k, std::string& why);
+    void closeCovers();
+    KeptLevel kept_;
+    int keptLevel_ = 0; // the level being kept, 0 for none
+    std::weak_ptr<DisplayObject> keptClip_;
+    double levelMadeAt_ = 0;
+    bool replaying_ = false, pressed_ = false, inputToAd_ = false;
 };
 
 } // namespace fd

@@ -95,6 +95,8 @@ void Mainclass::timerFunc(int n) {
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > LEVEL_SLOTS) return;
     stopTimeCount(n);
+    // A finished level starts afresh on its next visit.
+    dropKeptProgress(n);
     // No time, no score: 50000 / 0 would be infinite, and an infinite double has no integer.
     int t = timeCount[n];
     gameScore[n] = t > 0 ? int(50000.0 / t * 100) : 0;

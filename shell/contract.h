@@ -55,6 +55,8 @@ class ShellContract {
     // The options panel, the quit question or the leave question covers the level: a level's
     // own clock (level 5's countdown) stands still meanwhile.
     virtual bool levelCovered() const { return false; }
+    // Level n's kept progress is dropped (a loss): its next visit starts it afresh.
+    virtual void dropKeptProgress(int) {}
 
     // The shell as seen from any display object: the root of its display tree, or the
     // one shell of the run while an object is not yet placed under it.

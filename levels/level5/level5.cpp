@@ -224,6 +224,8 @@ void level5::lose() {
     if (auto s = stop_mc()) s->show();
     if (sidf) Runtime::get().scheduler().clear(sidf);
     if (sh) sh->stopTimeCount(levelNumber());
+    // A lost level starts afresh: its kept progress would replay the loss.
+    if (sh) sh->dropKeptProgress(levelNumber());
     auto panel = getChildByName("lose_mc");
     if (!panel) return;
     Runtime::get().tweens().to(panel, LOSE_SLIDE_S, {.x = LOSE_X, .y = LOSE_IN_Y});

@@ -62,7 +62,17 @@ class Loop {
     // Milliseconds on the monotonic clock, continuing the game clock where it stood.
     // While the game is away the clock stands where it went away; coming back shifts the base
     // by the time away, so nothing catches up.
-    double now() const { return active_ ? realNow() : awayAt_; }
+    // A level rebuilt from its kept input moves the game clock ahead at once: the base follows,
+    // so the game goes on from there instead of waiting for the real clock.
+    double now() {
+        if (!active_) return awayAt_;
+        double t = realNow(), game = rt_.scheduler().now();
+        if (t < game) {
+            base_ += game - t;
+            t = game;
+        }
+        return t;
+    }
     double realNow() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
 
     bool exitAsked() {

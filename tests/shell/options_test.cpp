@@ -415,6 +415,7 @@ TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
 TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "opened before the level" : "opened in play");
+        forgetKeptProgress(); // each case plays the level afresh
         bootToTitle(fixtureOptions());
         int ups = 0;
         game->stage().addEventListener(EventType::PointerUp, HandlerKey::named(this, "ups"),
