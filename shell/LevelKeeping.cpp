@@ -39,7 +39,9 @@ void Mainclass::keepInput(const StageInput& in) {
     // The input that left the level, or quit the game, is not the level's: replayed, it would
     // leave again.
     auto level = keptClip_.lock();
-    if (!level || bgClip != level || currentFrameLabel() != "addlevel" || lev != keptLevel_) return;
+    if (!level || bgClip != level || inputLevel_.lock() != level || currentFrameLabel() != "addlevel" ||
+        lev != keptLevel_)
+        return;
     if (auto* app = Runtime::get().services().app.get(); app && app->exitRequested()) return;
     kept_.inputs.push_back({Runtime::get().scheduler().now() - levelMadeAt_,
                             in.kind == 3 ? int(KeptInput::Back) : in.kind, in.x, in.y, sceneOf(level)});

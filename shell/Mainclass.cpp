@@ -80,7 +80,9 @@ void Mainclass::created() {
         [weak] {
             auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock());
             auto* ads = me ? Runtime::get().services().ads.get() : nullptr;
-            if (me) me->inputToAd_ = ads && ads->interstitialShown();
+            if (!me) return;
+            me->inputToAd_ = ads && ads->interstitialShown();
+            me->inputLevel_ = me->bgClip;
         },
         [weak](const StageInput& in) {
             if (auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock())) me->keepInput(in);

@@ -78,7 +78,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void menuFunc(Event&);
     // The hint: the panel closes and the next useful thing of the level glows.
     void hintFun(Event&);
-    // Leaving a level with progress first asks (it starts afresh next time).
+    // Restart: the leave question asks first, "yes" plays the level afresh (its time runs on).
+    void restartFun(Event&);
     void leaveYesFun(Event&);
     void leaveNoFun(Event&);
 
@@ -158,10 +159,8 @@ class Mainclass : public MovieClip, public ShellContract {
     // A button of the shell's screens: the hand cursor and one handler; a missing one is skipped.
     void wireButton(const DisplayObject::Ptr& b, EventType t, void (Mainclass::*fn)(Event&));
     void hideStopPanel();
-    void askBeforeLeaving(const std::string& screen);
     void leaveLevelFor(const std::string& screen);
-    // The screen chosen while the leave question is shown.
-    std::string leaveTo_;
+    void restartLevel();
     void wireRate();
     void showRateFrame();
     void cancelStartTimer();
@@ -185,6 +184,7 @@ class Mainclass : public MovieClip, public ShellContract {
     KeptLevel kept_;
     int keptLevel_ = 0; // the level being kept, 0 for none
     std::weak_ptr<DisplayObject> keptClip_;
+    std::weak_ptr<DisplayObject> inputLevel_; // the level an input began in
     double levelMadeAt_ = 0;
     bool replaying_ = false, pressed_ = false, inputToAd_ = false;
 };

@@ -65,6 +65,7 @@ void Mainclass::optionsFunc(Event&) {
     if (auto b = panel->getChildByName("walk_mc")) b->on(EventType::Click, this, &Mainclass::walkFun);
     wireButton(panel->getChildByName("levelSelectBtn"), EventType::Click, &Mainclass::optionsLevSel);
     wireButton(panel->getChildByName("hint_mc"), EventType::Click, &Mainclass::hintFun);
+    wireButton(panel->getChildByName("restart_mc"), EventType::Click, &Mainclass::restartFun);
     if (sound) sound->gotoAndStop(soundVar ? 2 : 1);
 }
 
@@ -125,20 +126,20 @@ bool Mainclass::levelCovered() const {
     return optionsOpen || shown("gamesClose_mc") || shown("leaveAsk_mc");
 }
 
-void Mainclass::optionsLevSel(Event&) { askBeforeLeaving("levelpage"); }
+// Leaving loses nothing (the level keeps its progress), so it asks nothing.
+void Mainclass::optionsLevSel(Event&) { leaveLevelFor("levelpage"); }
 
-void Mainclass::menuFunc(Event&) { askBeforeLeaving("playPage"); }
+void Mainclass::menuFunc(Event&) { leaveLevelFor("playPage"); }
 
-// The level starts afresh on its next visit: with anything taken or used, the player is
-// asked first, in the quit question's own words.
-void Mainclass::askBeforeLeaving(const std::string& screen) {
-    auto* level = aids(*this);
+// Restarting throws the level's progress away: the player is asked first, in the quit
+// question's own words.
+void Mainclass::restartFun(Event&) {
+    if (!optionsOpen || !playableLevel(lev)) return;
     auto ask = getChildByName("leaveAsk_mc");
-    if (!level || !level->hasProgress() || !ask) {
-        leaveLevelFor(screen);
+    if (!ask) {
+        restartLevel();
         return;
     }
-    leaveTo_ = screen;
     ask->show();
     wireButton(ask->getChildByName("yes_btn"), EventType::Click, &Mainclass::leaveYesFun);
     wireButton(ask->getChildByName("no_btn"), EventType::Click, &Mainclass::leaveNoFun);
@@ -146,14 +147,23 @@ void Mainclass::askBeforeLeaving(const std::string& screen) {
 }
 
 void Mainclass::leaveYesFun(Event&) {
-    if (leaveTo_.empty()) return;
-    std::string screen = std::exchange(leaveTo_, {});
-    leaveLevelFor(screen);
+    auto ask = getChildByName("leaveAsk_mc");
+    if (!ask || !ask->visible()) return;
+    ask->hide();
+    restartLevel();
 }
 
 void Mainclass::leaveNoFun(Event&) {
-    leaveTo_.clear();
     if (auto ask = getChildByName("leaveAsk_mc")) ask->hide();
+}
+
+// The level afresh, its time count going on from where it stood (the game never resets it).
+void Mainclass::restartLevel() {
+    dropKeptProgress(lev);
+    optionsOpen = false;
+    hideStopPanel();
+    slidePanel(getChildByName("optionsPanel"), CLOSED_Y);
+    startFunc();
 }
 
 void Mainclass::leaveLevelFor(const std::string& screen) {

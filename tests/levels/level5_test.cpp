@@ -203,7 +203,6 @@ TEST_F(Level5Test, LeavingDuringTheCountFiresNothingLater) {
     tap("options");
     wait(1000);
     tap("optionsPanel.levelSelectBtn");
-    tap("leaveAsk_mc.yes_btn"); // the level has progress: it asks first
     wait(1000);
     ASSERT_EQ(drv->screen(), "levelpage");
     std::string time = shellField("timeCount5");
