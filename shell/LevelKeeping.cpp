@@ -87,10 +87,33 @@ void Mainclass::dropKeptProgress(int n) {
     if (!store->flush()) logWarn("shell: the level's kept progress could not be dropped");
 }
 
+void Mainclass::markRetryPoint(int n) {
+    if (n != keptLevel_ || replaying_) return;
+    retry_ = kept_;
+    // Without the press now being handled: the player's next tap makes it anew.
+    for (size_t i = retry_.inputs.size(); i-- > 0;)
+        if (retry_.inputs[i].kind == KeptInput::Down) {
+            retry_.inputs.resize(i);
+            break;
+        }
+    retryLevel_ = n;
+}
+
+void Mainclass::retryLevel(int n) {
+    if (n != retryLevel_ || n != lev || !store || currentFrameLabel() != "addlevel") return;
+    retryLevel_ = 0;
+    retry_.time = timeCount[n];
+    store->set(keptKey(n), keptToJson(retry_));
+    if (!store->flush()) logWarn("shell: the level's point to try again from could not be written");
+    if (auto o = options()) o->show();
+    startFunc();
+}
+
 void Mainclass::rebuildLevel(double madeAt) {
     keptLevel_ = 0;
     kept_ = {};
     keptClip_.reset();
+    retryLevel_ = 0;
     if (!store || !levelEntry(lev) || !bgClip) return;
     levelMadeAt_ = madeAt;
     kept_.digest = digestOf(levelClass(lev));
@@ -132,7 +155,7 @@ bool Mainclass::replayKept(const KeptLevel& k, std::string& why) {
     Stage& st = Runtime::get().stage();
     for (size_t i = 0; i < k.inputs.size(); ++i) {
         const KeptInput& in = k.inputs[i];
-        sched.advanceTo(levelMadeAt_ + in.ms);
+        sched.leapTo(levelMadeAt_ + in.ms);
         if (bgClip != level || currentFrameLabel() != "addlevel") {
             why = "the level ended before input " + std::to_string(i + 1);
             return false;

@@ -148,6 +148,8 @@ class Mainclass : public MovieClip, public ShellContract {
     bool levelCovered() const override;
     // Level n's kept progress is dropped: the level starts afresh on its next visit.
     void dropKeptProgress(int n) override;
+    void markRetryPoint(int n) override;
+    void retryLevel(int n) override;
     // While a level is rebuilt from its kept input, nothing else may act (no ad, no keeping).
     bool rebuilding() const { return replaying_; }
 
@@ -181,7 +183,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void rebuildLevel(double madeAt);
     bool replayKept(const KeptLevel& k, std::string& why);
     void closeCovers();
-    KeptLevel kept_;
+    KeptLevel kept_, retry_;
+    int retryLevel_ = 0;
     int keptLevel_ = 0; // the level being kept, 0 for none
     std::weak_ptr<DisplayObject> keptClip_;
     std::weak_ptr<DisplayObject> inputLevel_; // the level an input began in

@@ -57,6 +57,10 @@ class ShellContract {
     virtual bool levelCovered() const { return false; }
     // Level n's kept progress is dropped (a loss): its next visit starts it afresh.
     virtual void dropKeptProgress(int) {}
+    // Level n's input so far, up to the press being handled, is the point "try again" returns
+    // to; retryLevel(n) makes the level anew as it stood there.
+    virtual void markRetryPoint(int) {}
+    virtual void retryLevel(int) {}
 
     // The shell as seen from any display object: the root of its display tree, or the
     // one shell of the run while an object is not yet placed under it.

@@ -195,6 +195,8 @@ void level5::showCount() {
 void level5::ghostfun() {
     if (open[10]) return;
     open[10] = true;
+    // "Try again" after a loss comes back to here, one tap before the count.
+    if (auto* sh = shell()) sh->markRetryPoint(levelNumber());
     sidf = Runtime::get().scheduler().setInterval(owner(), TICK_MS, [this] { lostfun(); });
     // The main view first: the display lives there, so it is brought in once on view.
     showScene("bg1");
@@ -231,6 +233,22 @@ void level5::lose() {
     Runtime::get().tweens().to(panel, LOSE_SLIDE_S, {.x = LOSE_X, .y = LOSE_IN_Y});
     panel->setHandCursor(true);
     panel->on(EventType::Click, this, &level5::losefly);
+    if (auto retry = panel->getChildByName("retry_mc")) {
+        retry->setHandCursor(true);
+        retry->on(EventType::Click, this, &level5::retryfun);
+    }
+}
+
+void level5::retryfun(Event& e) {
+    // The panel's own click leaves for level select: this one stays.
+    e.stopPropagation();
+    if (loseClicked_) return;
+    loseClicked_ = true;
+    // Made anew by the shell once this click is over, never from inside the old level's handler.
+    if (auto* sh = shell()) {
+        int n = levelNumber();
+        Runtime::get().scheduler().setTimeout(sh->shellOwner(), 0, [sh, n] { sh->retryLevel(n); });
+    }
 }
 
 void level5::losefly(Event&) {

@@ -202,3 +202,47 @@ TEST_F(KeptProgressTest, EveryLevelComesBackAsItStoodAfterAnExitOrAKillAndPlaysO
         EXPECT_FALSE(st->has("keep" + std::to_string(w.level)));
     }
 }
+
+// Level 5 lost: "try again" brings the level back as it stood one tap before the countdown,
+// with the level time going on; the loss itself keeps nothing, so level select leads to a
+// level afresh.
+TEST_F(KeptProgressTest, Level5sTryAgainReturnsOneTapBeforeTheCountdownAndALossKeepsNothing) {
+    walk = {"level5-lose.txt", 5, true, 0};
+    load();
+    auto lineOf = [this](const std::string& l) {
+        size_t i = script.size();
+        while (i-- > 0 && script[i] != l) {
+        }
+        return i;
+    };
+    size_t entry = entryEnd(), close = lineOf("tap close2"), lost = lineOf("expect prop lose_mc y 220") + 1,
+           left = lineOf("expect screen levelpage") + 1;
+    ASSERT_LT(close, lost);
+    seed();
+    bootNoAds();
+    play(0, entry);
+    wait(1500);
+    const std::string fresh = state();
+    play(entry, close);
+    wait(1500);
+    const std::string beforeCount = state();
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("loss " + std::to_string(round));
+        play(close, lost);
+        EXPECT_FALSE(openFileStore(storeDir, "Keydra")->has("keep5")) << "a loss keeps nothing";
+        if (round == 2) break;
+        int time = levelTime();
+        tap("lose_mc.retry_mc");
+        wait(1500);
+        ASSERT_EQ(drv->screen(), "addlevel");
+        EXPECT_EQ(state(), beforeCount);
+        EXPECT_TRUE(shown("options"));
+        EXPECT_GE(levelTime(), time + 1) << "the level time was reset or stands";
+    }
+    // Level select, and level 5 again: afresh.
+    play(lost, left);
+    tap("levl5");
+    wait(2000 + 1500);
+    EXPECT_EQ(state(), fresh);
+}
