@@ -1,7 +1,6 @@
 #pragma once
 // What the options panel asks of the running level for a first-time player: a hint toward
-// the next useful step, and whether leaving would throw progress away (the level starts
-// afresh on its next visit).
+// the next useful step, and whether anything was done yet.
 
 namespace fd {
 

@@ -246,8 +246,8 @@ TEST(Executable, AScriptedRunWithoutAStoreFolderPlaysOnAFreshStoreAndLeavesThePl
     TempDir tmp;
     // The player's data folder, where a run with no --store used to play.
     std::string home = tmp.file("data");
-    const std::string player = home + "/fivedoors/Keydra.json";
-    std::filesystem::create_directories(home + "/fivedoors");
+    const std::string player = home + "/FiveDoors/fivedoors/Keydra.json";
+    std::filesystem::create_directories(home + "/FiveDoors/fivedoors");
     writeText(player, R"({"strloc": 12, "selectCnt": 5})");
     std::string script = tmp.file("pick.script");
     writeText(script, "wait 11000\nexpect store strloc absent\nexpect store selectCnt absent\n"
