@@ -147,6 +147,12 @@ void Mainclass::rebuildLevel(double madeAt) {
     kept_.digest = digestOf(levelClass(n));
     timeCount[n] = k->time;
     closeCovers();
+    // The sounds the replay started would all sound at once: only the music goes on.
+    if (auto* snd = Runtime::get().services().sound.get();
+        snd && snd->activeCount() > (bgSoundChannel && snd->playing(bgSoundChannel) ? 1 : 0)) {
+        snd->stopAll();
+        if (!pauseSoundVar) startMusic();
+    }
 }
 
 bool Mainclass::replayKept(const KeptLevel& k, std::string& why) {
