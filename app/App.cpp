@@ -6,6 +6,7 @@
 #include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/ScriptRunner.h"
+#include "app/TempDir.h"
 #include "platform/Log.h"
 #include "platform/desktop/Window.h"
 
@@ -54,7 +55,15 @@ int runHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
         }
     }
     try {
-        Game game(gameOptions(o));
+        // A scripted run never plays on the player's own store: without --store it has a
+        // fresh one of its own.
+        std::unique_ptr<TempDir> fresh;
+        GameOptions g = gameOptions(o);
+        if (g.storeDir.empty()) {
+            fresh = std::make_unique<TempDir>("fivedoors-run-");
+            g.storeDir = fresh->path();
+        }
+        Game game(g);
         game.start();
         ScriptResult r;
         if (!o.script.empty()) {

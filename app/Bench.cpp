@@ -2,6 +2,7 @@
 #include "app/Driver.h"
 #include "app/Lookahead.h"
 #include "app/ScriptRunner.h"
+#include "app/TempDir.h"
 #include "engine/LevelBase.h"
 #include "platform/JsonStore.h"
 #include "platform/Library.h"
@@ -619,17 +620,8 @@ int runBench(GameOptions options, const std::string& jsonPath, std::ostream& out
     const double ageAtStart = processAgeMs();
     auto t0 = Clock::now();
     // Never touch the player's own progress.
-    std::random_device rd;
-    std::string tempStore =
-        (fs::temp_directory_path() / ("fivedoors-bench-" + std::to_string(rd()))).string();
-    fs::create_directories(tempStore);
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } cleanup{tempStore};
+    TempDir temp("fivedoors-bench-");
+    const std::string& tempStore = temp.path();
     options.headless = true;
     options.storeDir = tempStore;
     setLogQuiet(true);

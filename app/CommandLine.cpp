@@ -58,6 +58,8 @@ Scripts: one command a line; '#' starts a comment.
   key back                       the device back key
   key enter                      Enter: "yes" to the quit or leave question
   wait MS                        advance the clock, running every timer and frame
+  deactivate | activate          the game goes away (focus lost, minimised) or comes back;
+                                 while away its clock stands still and a wait passes no time
   expect screen LABEL            the shell's screen; expect screen "" for the loading screen
   expect scene LABEL             the running level's scene
   expect visible PATH | expect hidden PATH

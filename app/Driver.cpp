@@ -86,7 +86,17 @@ void Driver::down(double x, double y) { game_.stage().pointerDown(x, y); }
 void Driver::move(double x, double y) { game_.stage().pointerMove(x, y); }
 void Driver::up(double x, double y) { game_.stage().pointerUp(x, y); }
 bool Driver::key(int code) { return game_.stage().keyDown(code); }
-void Driver::wait(double ms) { game_.scheduler().advance(ms); }
+void Driver::wait(double ms) {
+    // Time away from a deactivated game is not the game's time.
+    if (game_.stage().active()) game_.scheduler().advance(ms);
+}
+
+void Driver::setActive(bool on) {
+    if (on)
+        game_.stage().activate();
+    else
+        game_.stage().deactivate();
+}
 
 std::string Driver::screen() const {
     auto s = game_.shellClip();

@@ -29,7 +29,10 @@ class Driver {
     std::optional<Point> where(const std::string& path) const;
     // Returns whether the game cancelled the key's default action.
     bool key(int code);
+    // While the game is deactivated a wait lets no game time pass.
     void wait(double ms);
+    // The application comes back (true) or goes away (false), as a window losing focus does.
+    void setActive(bool on);
 
     // The shell timeline's current label, and the running level's.
     std::string screen() const;

@@ -1,6 +1,7 @@
 #include "app/Monkey.h"
 #include "app/Driver.h"
 #include "app/ScriptRunner.h"
+#include "app/TempDir.h"
 #include "engine/LevelBase.h"
 #include "levels/level1/level1.h"
 #include "platform/Events.h"
@@ -186,14 +187,12 @@ class Monkey {
 
     void newGame() {
         endGame();
-        std::random_device rd;
-        store_ = (fs::temp_directory_path() / ("fivedoors-monkey-" + std::to_string(rd()))).string();
-        fs::create_directories(store_);
+        store_ = std::make_unique<TempDir>("fivedoors-monkey-");
         // Each game's replay starts from the values again, as the game does.
-        if (!opt_.storeFile.empty() && !(seedInto(store_) && seedInto(replayStore()))) return;
+        if (!opt_.storeFile.empty() && !(seedInto(store_->path()) && seedInto(replayStore()))) return;
         GameOptions g = opt_.game;
         g.headless = true;
-        g.storeDir = store_;
+        g.storeDir = store_->path();
         game_ = std::make_unique<Game>(g);
         game_->start();
         drv_ = std::make_unique<Driver>(*game_);
@@ -226,11 +225,7 @@ class Monkey {
     void endGame() {
         drv_.reset();
         game_.reset();
-        if (!store_.empty()) {
-            std::error_code ec;
-            fs::remove_all(store_, ec);
-            store_.clear();
-        }
+        store_.reset();
     }
 
     bool quit() const {
@@ -411,7 +406,8 @@ class Monkey {
 
     const MonkeyOptions& opt_;
     std::mt19937_64 rng_;
-    std::string script_, store_, lines_, failure_, expectation_, lastScreen_, prefix_, setupError_;
+    std::unique_ptr<TempDir> store_;
+    std::string script_, lines_, failure_, expectation_, lastScreen_, prefix_, setupError_;
     std::map<std::string, long> perScreen_;
     std::map<int, long> perLevel_;
     std::unique_ptr<Game> game_;

@@ -108,6 +108,13 @@ void Recorder::input(const std::string& kind, double x, double y, int key, doubl
         dragging_ = false;
         return;
     }
+    if (kind == "deactivate" || kind == "activate") {
+        // The game's clock stands still while it is away, so no wait lies between the two.
+        flushPendingDown();
+        waitUntil(atMs);
+        emit(kind);
+        return;
+    }
     if (kind == "key") {
         // Only the back key and Enter mean anything to the game.
         if (key != KEY_BACK && key != KEY_ENTER) return;

@@ -6,9 +6,10 @@
 namespace fd {
 
 // Turns a player's input into a script that replays it headless from a fresh start: taps as
-// `tap X Y`, drags as down/move/up, the back key as `key back`, Enter as `key enter`, and the time between
-// them as `wait MS`. Pointer moves with no button held (hovering) are left out; moves of a drag are kept at
-// most one per frame, plus the last one before the pointer lifts.
+// `tap X Y`, drags as down/move/up, the back key as `key back`, Enter as `key enter`, the app going
+// away and coming back as `deactivate` and `activate`, and the time between them as `wait MS`.
+// Pointer moves with no button held (hovering) are left out; moves of a drag are kept at most one
+// per frame, plus the last one before the pointer lifts.
 class Recorder {
   public:
     // A press that moves no further than this (design units) before it lifts is a tap.
@@ -20,7 +21,8 @@ class Recorder {
     // Writes each line to the file as soon as it is known, so a crash keeps what came before.
     bool open(const std::string& path, std::string& error);
 
-    // The window's input hook: kind "down", "move", "up" or "key", design coordinates.
+    // The window's input hook: kind "down", "move", "up", "key", "deactivate" or "activate",
+    // design coordinates.
     void input(const std::string& kind, double x, double y, int key, double atMs);
     // The end of play: a press still held is written as a down, then the wait up to `atMs`.
     void finish(double atMs);

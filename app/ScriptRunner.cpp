@@ -167,6 +167,10 @@ class Runner {
                 if (auto& app = game_.runtime().services().app) app->exit();
             return {};
         }
+        if (v == "deactivate" || v == "activate") {
+            drv_.setActive(v == "activate");
+            return {};
+        }
         if (v == "wait") {
             if (hooks_.wait) {
                 if (!hooks_.wait(c.number)) return "the window was closed";
@@ -461,12 +465,13 @@ class CommandCheck {
             c_.number = *ms;
             return true;
         }
+        if (v == "deactivate" || v == "activate") return count(0, v);
         if (v == "screenshot") return count(1, "screenshot FILE");
         if (v == "where") return count(1, "where PATH") && pathAt(0, "where PATH");
         if (v == "expect") return expectation();
         return bad("unknown command '" + v +
-                   "'; known: tap, down, move, up, key, wait, expect, screenshot, "
-                   "where");
+                   "'; known: tap, down, move, up, key, wait, deactivate, activate, expect, "
+                   "screenshot, where");
     }
 
     std::string why;

@@ -19,7 +19,7 @@ struct ScriptResult {
 // One command of a script, checked when the script is read.
 struct ScriptCommand {
     int line = 0;
-    std::string verb;              // tap, down, move, up, key, wait, expect, screenshot, where
+    std::string verb;              // tap, down, move, up, key, wait, (de)activate, expect, ...
     std::string what;              // for expect: screen, scene, visible, hidden, text, ...
     std::vector<std::string> args; // the rest, unquoted
     std::optional<double> x, y;    // for pointer commands at a point

@@ -91,6 +91,8 @@ const std::vector<LabelClip::Entry>& LabelClip::entries() {
         {"Label_LEVEL_SELECT", {"IDS_TR_LEVEL_SELECT="}},
         {"Label_WALKTHROUGH", {"IDS_TR_WALKTHROUGH="}},
         {"Label_HINT", {"IDS_TR_HINT="}},
+        {"Label_RESTART", {"IDS_TR_RESTART="}},
+        {"Label_TRY_AGAIN", {"IDS_TR_TRY_AGAIN="}},
         {"Label_SOUND", {"IDS_TR_SOUND_OFF=", "IDS_TR_SOUND_ON="}},
         {"Label_OVER_ALL_TIME", {"IDS_TR_OVER_ALL_TIME="}},
         {"Label_GAME_SCORE", {"IDS_TR_GAME_SCORE="}},

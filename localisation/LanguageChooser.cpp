@@ -78,10 +78,12 @@ void LanguageChooser::startfunloc() {
     auto list = host_.find("langbox");
     if (!box || !list) logError("language chooser: the title screen has no combobox or langbox");
 
-    const LanguageInfo& first = languageInfo(1);
-    showText(box, first.displayName, first.bcp47);
+    // The language spoken, by its own name, until a pick names it (a first start may speak
+    // the system's language).
+    const LanguageInfo& spoken = languageInfo(*host_.strloc >= 1 ? *host_.strloc : 1);
+    showText(box, spoken.displayName, spoken.bcp47);
     auto boxFlag = flagOf(box);
-    if (boxFlag) boxFlag->gotoAndStop(first.flagLabel);
+    if (boxFlag) boxFlag->gotoAndStop(spoken.flagLabel);
     if (*host_.loc1) {
         showText(box, **host_.loc1, languageInfo(*host_.strloc).bcp47);
         if (boxFlag && *host_.loc2) boxFlag->gotoAndStop(**host_.loc2);

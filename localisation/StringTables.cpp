@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace fd {
@@ -51,6 +52,27 @@ const LanguageInfo kLanguages[LANGUAGE_COUNT + 1] = {
 const LanguageInfo& languageInfo(int index) {
     if (index < 0 || index > LANGUAGE_COUNT) return kLanguages[0];
     return kLanguages[index];
+}
+
+int languageForTags(const std::vector<std::string>& tags) {
+    auto lower = [](std::string t) {
+        for (char& c : t)
+            c = c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    auto primary = [](const std::string& t) { return t.substr(0, t.find('-')); };
+    for (const std::string& raw : tags) {
+        std::string tag = lower(raw);
+        if (tag.empty()) continue;
+        // "zh-CN" is Chinese by its whole tag, "pt-BR" Portuguese by its language; Filipino
+        // is also asked for as Tagalog.
+        if (primary(tag) == "tl") tag = "fil";
+        for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+            if (tag == kLanguages[i].bcp47) return i;
+        for (int i = 1; i <= LANGUAGE_COUNT; ++i)
+            if (primary(tag) == primary(kLanguages[i].bcp47)) return i;
+    }
+    return 0;
 }
 
 void StringTables::load(const std::string& dir) {

@@ -16,6 +16,9 @@ struct LanguageInfo {
 };
 // Entry 0 is empty so that entry N belongs to index N.
 const LanguageInfo& languageInfo(int index);
+// The index of the first of `tags` (BCP 47, most wanted first) that is one of the 33, by the
+// whole tag or else its language; 0 when none is.
+int languageForTags(const std::vector<std::string>& tags);
 
 // The raw bytes of every table, loaded once at start-up and never changed.
 class StringTables {

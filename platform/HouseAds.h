@@ -32,6 +32,7 @@ class HouseAdBridge : public AdBridge {
     void showInterstitial() override;
     void loadInterstitial(const std::string& unitId) override;
     bool closeOnBack() override;
+    bool interstitialShown() const override { return overlay_ != nullptr; }
 
     // What is on display, for tests and the renderer; null when nothing is.
     std::shared_ptr<MovieClip> banner() const { return banner_; }

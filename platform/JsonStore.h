@@ -16,6 +16,8 @@ class JsonStore : public KeyValueStore {
     bool has(const std::string& key) const override;
     std::optional<nlohmann::json> get(const std::string& key) const override;
     void set(const std::string& key, const nlohmann::json& value) override;
+    void remove(const std::string& key) override { data_.erase(key); }
+    size_t textBytes() const override { return text().size(); }
 
     size_t size() const { return data_.size(); }
 

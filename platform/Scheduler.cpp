@@ -96,9 +96,16 @@ bool Scheduler::runOne(double limit) {
 }
 
 void Scheduler::advanceTo(double t) {
-    while (runOne(t)) {
+    double leapt = leapt_;
+    while (runOne(t + (leapt_ - leapt))) {
     }
-    now_ = std::max(now_, t);
+    now_ = std::max(now_, t + (leapt_ - leapt));
+}
+
+void Scheduler::leapTo(double t) {
+    double from = now_;
+    advanceTo(t);
+    leapt_ += now_ - from;
 }
 
 void Scheduler::runDue(double realNow) { advanceTo(realNow); }

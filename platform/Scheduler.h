@@ -43,6 +43,9 @@ class Scheduler {
     // Runs everything due up to `t` in time order and leaves the clock at `t`.
     void advanceTo(double t);
     void advance(double ms) { advanceTo(now_ + ms); }
+    // Runs everything up to `t` as a leap that takes no time of its own (a level rebuilt from
+    // its kept input): an advance under way when it happens goes on as far past it.
+    void leapTo(double t);
     // Runs what is due at the current clock reading (for the real clock).
     void runDue(double realNow);
     uint64_t framesTicked() const { return frames_; }
@@ -68,6 +71,7 @@ class Scheduler {
     std::function<bool()> frameWanted_;
     double lastFrame_ = 0;
     uint64_t frames_ = 0;
+    double leapt_ = 0; // all leaps so far
 };
 
 } // namespace fd

@@ -29,6 +29,9 @@ class KeyValueStore {
     virtual bool has(const std::string& key) const = 0;
     virtual std::optional<nlohmann::json> get(const std::string& key) const = 0;
     virtual void set(const std::string& key, const nlohmann::json& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+    // The size of the text a flush would write now.
+    virtual size_t textBytes() const = 0;
     // Returns whether the data reached the disk; callers may ignore it.
     virtual bool flush() = 0;
 };
@@ -50,6 +53,8 @@ class AdBridge {
     virtual bool isInterstitialReady() = 0;
     virtual void showInterstitial() = 0;
     virtual void loadInterstitial(const std::string& unitId) = 0;
+    // A full-screen ad is over the game: input goes to it, not to the game.
+    virtual bool interstitialShown() const { return false; }
     // The device back key while an interstitial is shown closes it, as a phone's back does;
     // true when it did, so that the game does not take the key as well.
     virtual bool closeOnBack() { return false; }
@@ -68,6 +73,9 @@ class AppHost {
     virtual uint64_t bytesTotal() const = 0;
     virtual void keepAwake() {}
     virtual void setFullScreen(bool) {}
+    // The languages the system asks for (BCP 47 tags, most wanted first); the backend fills
+    // them in. A first start with no stored choice speaks the first one the game knows.
+    std::vector<std::string> systemLanguages;
 };
 
 // The services of one run, chosen by the runner (window or headless) before the game starts.

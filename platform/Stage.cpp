@@ -85,44 +85,67 @@ void Stage::updateHover(Point p) {
     dispatchPointer(EventType::PointerOver, keepNow.get(), p);
 }
 
+template <class F> auto Stage::asInput(const StageInput& in, F&& handle) {
+    bool outer = inputDepth_++ == 0;
+    if (outer && inputBefore_) inputBefore_();
+    struct Done {
+        Stage& st;
+        bool outer;
+        const StageInput& in;
+        ~Done() {
+            --st.inputDepth_;
+            if (outer && st.inputAfter_) st.inputAfter_(in);
+        }
+    } done{*this, outer, in};
+    return handle();
+}
+
 void Stage::pointerDown(double x, double y) {
-    pointer_ = {x, y};
-    if (drag_) pointerMove(x, y);
-    updateHover(pointer_);
-    DisplayObject* t = hitTarget(pointer_);
-    downTarget_ = t->self();
-    downAnswered_ = false;
-    for (auto* o = t; o && o != this; o = o->parent())
-        if (o->handCursor() || o->hasEventListener(EventType::PointerDown) ||
-            o->hasEventListener(EventType::PointerUp) || o->hasEventListener(EventType::Click))
-            downAnswered_ = true;
-    dispatchPointer(EventType::PointerDown, t, pointer_);
+    asInput({0, x, y, 0}, [&] {
+        pointer_ = {x, y};
+        if (drag_) pointerMove(x, y);
+        updateHover(pointer_);
+        DisplayObject* t = hitTarget(pointer_);
+        downTarget_ = t->self();
+        downAnswered_ = false;
+        for (auto* o = t; o && o != this; o = o->parent())
+            if (o->handCursor() || o->hasEventListener(EventType::PointerDown) ||
+                o->hasEventListener(EventType::PointerUp) || o->hasEventListener(EventType::Click))
+                downAnswered_ = true;
+        dispatchPointer(EventType::PointerDown, t, pointer_);
+    });
 }
 
 void Stage::pointerMove(double x, double y) {
-    pointer_ = {x, y};
-    dragToPointer();
-    updateHover(pointer_);
-    dispatchPointer(EventType::PointerMove, hitTarget(pointer_), pointer_);
+    asInput({1, x, y, 0}, [&] {
+        pointer_ = {x, y};
+        dragToPointer();
+        updateHover(pointer_);
+        dispatchPointer(EventType::PointerMove, hitTarget(pointer_), pointer_);
+    });
 }
 
 void Stage::pointerUp(double x, double y) {
-    pointer_ = {x, y};
-    if (drag_) pointerMove(x, y);
-    DisplayObject* t = hitTarget(pointer_);
-    Ptr keep = t->self();
-    auto down = downTarget_.lock();
-    downTarget_.reset();
-    dispatchPointer(EventType::PointerUp, t, pointer_);
-    if (down && down.get() == t) dispatchPointer(EventType::Click, t, pointer_);
+    asInput({2, x, y, 0}, [&] {
+        pointer_ = {x, y};
+        if (drag_) pointerMove(x, y);
+        DisplayObject* t = hitTarget(pointer_);
+        Ptr keep = t->self();
+        auto down = downTarget_.lock();
+        downTarget_.reset();
+        dispatchPointer(EventType::PointerUp, t, pointer_);
+        if (down && down.get() == t) dispatchPointer(EventType::Click, t, pointer_);
+    });
 }
 
 bool Stage::keyDown(int keyCode) {
-    Event e{EventType::KeyDown};
-    e.target = this;
-    e.keyCode = keyCode;
-    fire(e);
-    return e.defaultPrevented;
+    return asInput({3, pointer_.x, pointer_.y, keyCode}, [&] {
+        Event e{EventType::KeyDown};
+        e.target = this;
+        e.keyCode = keyCode;
+        fire(e);
+        return e.defaultPrevented;
+    });
 }
 
 namespace {
@@ -135,12 +158,16 @@ void broadcast(DisplayObject* o, Event& e) {
 } // namespace
 
 void Stage::activate() {
+    if (active_) return;
+    active_ = true;
     Event e{EventType::Activate};
     e.target = this;
     broadcast(this, e);
 }
 
 void Stage::deactivate() {
+    if (!active_) return;
+    active_ = false;
     Event e{EventType::Deactivate};
     e.target = this;
     broadcast(this, e);

@@ -5,6 +5,13 @@
 
 namespace fd {
 
+// One input as the stage took it: kind 0 pointer down, 1 move, 2 up, 3 key.
+struct StageInput {
+    int kind = 0;
+    double x = 0, y = 0;
+    int key = 0;
+};
+
 // The top of the display tree: the design area, pointer and key input, hit testing,
 // dragging and the per-frame tick. Screen-wide listeners are registered on it.
 class Stage : public DisplayObject {
@@ -20,8 +27,18 @@ class Stage : public DisplayObject {
     void pointerUp(double x, double y);
     // Returns true when a handler cancelled the key's default action.
     bool keyDown(int keyCode);
+    // Watchers of every input: `before` runs before it is handled, `after` once it is (the
+    // shell keeps a level's input this way). Either may be empty.
+    void setInputHooks(std::function<void()> before, std::function<void(const StageInput&)> after) {
+        inputBefore_ = std::move(before);
+        inputAfter_ = std::move(after);
+    }
+
+    // The application comes back or goes away (focus, minimised, page hidden). While it is
+    // away the game's clock stands still: the loops and the driver do not advance it.
     void activate();
     void deactivate();
+    bool active() const { return active_; }
 
     // The object a pointer event at (x, y) goes to; null means the stage itself.
     DisplayObject* hitTarget(Point p) const;
@@ -65,6 +82,11 @@ class Stage : public DisplayObject {
     DisplayObject::Ptr drag_;
     std::function<void()> frameWork_;
     std::function<bool()> frameWanted_;
+    bool active_ = true;
+    std::function<void()> inputBefore_;
+    std::function<void(const StageInput&)> inputAfter_;
+    int inputDepth_ = 0; // a down that moves a drag first is still one input
+    template <class F> auto asInput(const StageInput& in, F&& handle);
 };
 
 } // namespace fd

@@ -31,6 +31,7 @@ void Mainclass::requestBanner() {
 }
 
 void Mainclass::interAdFun() {
+    if (replaying_) return; // a rebuilt level shows no ad
     auto* ads = Runtime::get().services().ads.get();
     if (!ads) return;
     if (ads->isInterstitialReady()) {

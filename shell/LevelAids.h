@@ -1,7 +1,6 @@
 #pragma once
 // What the shell asks of the running level for a first-time player: a hint toward the next
-// useful step, whether leaving would throw progress away (the level starts afresh on its next
-// visit), and what the device back key does in it.
+// useful step, whether anything was done yet, and what the device back key does in it.
 
 namespace fd {
 

@@ -84,4 +84,18 @@ std::optional<std::string> LevelFlags::text(const std::string& name) const {
     return std::nullopt;
 }
 
+std::vector<std::string> LevelFlags::names() const {
+    std::vector<std::string> all;
+    for (const FlagFamily* f : families_)
+        for (int n : f->numbers())
+            all.push_back(f->name(n));
+    for (auto& [n, v] : singles_)
+        all.push_back(n);
+    for (auto& [n, v] : fields_)
+        all.push_back(n);
+    for (auto& [n, v] : texts_)
+        all.push_back(n);
+    return all;
+}
+
 } // namespace fd

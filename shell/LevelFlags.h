@@ -73,6 +73,8 @@ class LevelFlags {
     // A flag ("true"/"false") or field by its game name, as the scripts read it.
     std::optional<std::string> text(const std::string& name) const;
     const std::string& owner() const { return owner_; }
+    // Every declared name, families first: what a level's state is made of.
+    std::vector<std::string> names() const;
     [[noreturn]] void undeclared(const std::string& name) const;
 
   private:

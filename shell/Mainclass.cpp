@@ -76,6 +76,20 @@ void Mainclass::created() {
     // 8. What the store holds.
     restoreStored();
 
+    // The running level's input is kept as it is played.
+    std::weak_ptr<DisplayObject> weak = self();
+    Runtime::get().stage().setInputHooks(
+        [weak] {
+            auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock());
+            auto* ads = me ? Runtime::get().services().ads.get() : nullptr;
+            if (!me) return;
+            me->inputToAd_ = ads && ads->interstitialShown();
+            me->inputLevel_ = me->bgClip;
+        },
+        [weak](const StageInput& in) {
+            if (auto me = std::dynamic_pointer_cast<Mainclass>(weak.lock())) me->keepInput(in);
+        });
+
     chooser.attach({&strloc, &loc1, &loc2, store.get(), [this] { getLanguage(); },
                     [this](const std::string& n) { return getChildByName(n); }});
 }
@@ -209,6 +223,7 @@ DisplayObject::Ptr Mainclass::gamesPanel_mc() const { return getChildByName("gam
 void Mainclass::startFunc() {
     if (currentFrameLabel() != "addlevel") return;
     dropLevel();
+    double madeAt = Runtime::get().scheduler().now();
     std::string cls = levelClass(lev);
     auto& lib = Runtime::get().library();
     if (!lib.find(cls)) {
@@ -237,6 +252,8 @@ void Mainclass::startFunc() {
     // Its first frame runs once it is in place, as for any placed clip: the clips of that
     // frame already find the level through bgClip and the shell as their root.
     level->initTimeline();
+    // Where the player left it, when its progress was kept.
+    rebuildLevel(madeAt);
 }
 
 void Mainclass::cancelStartTimer() {
@@ -250,11 +267,16 @@ void Mainclass::leaveGameScreen() {
     // panel is open (a countdown runs out): the cover must not stay over the next screen.
     hideStopPanel();
     optionsOpen = false;
-    leaveTo_.clear();
+    // A question left open is not answered on the next screen (by Enter, say).
+    if (auto ask = getChildByName("leaveAsk_mc")) ask->hide();
 }
 
 void Mainclass::dropLevel() {
     cancelStartTimer();
+    // The level time as it stands when the level is left goes with its kept progress.
+    keepTime();
+    keptLevel_ = 0;
+    keptClip_.reset();
     // No count runs on over other screens (the level may have started its own under the
     // options panel, or be left mid-play), or the next completion would record those seconds.
     // That holds too when no level object was made (its class missing): closing the options
@@ -285,7 +307,13 @@ void Mainclass::onActivate(Event&) {
 }
 
 void Mainclass::onDeactivate(Event&) {
+    keepTime(); // a game sent away may never come back
     if (auto* snd = services().sound.get()) snd->stopAll();
+}
+
+bool Mainclass::leaveAsked() const {
+    auto ask = getChildByName("leaveAsk_mc");
+    return ask && ask->visible();
 }
 
 bool Mainclass::quitAsked() const {
@@ -298,7 +326,7 @@ bool Mainclass::quitAsked() const {
 void Mainclass::handleKeys(Event& e) {
     if (e.keyCode == KEY_ENTER) {
         // Enter answers "yes" to the question on view, and does nothing else.
-        if (!leaveTo_.empty()) {
+        if (leaveAsked()) {
             e.preventDefault();
             leaveYesFun(e);
         } else if (quitAsked()) {
@@ -313,7 +341,7 @@ void Mainclass::handleKeys(Event& e) {
     if (auto* ads = services().ads.get(); ads && ads->closeOnBack()) return;
     // On the game screen the key steps back the way the screen itself does.
     if (bgClip && levelOwner_) {
-        if (!leaveTo_.empty()) return leaveNoFun(e);
+        if (leaveAsked()) return leaveNoFun(e);
         if (quitAsked()) return noFunclose1(e);
         if (optionsOpen) return closeOptionsPanel(e);
         auto* level = dynamic_cast<LevelAids*>(bgClip.get());

@@ -6,7 +6,9 @@
 #include "localisation/StringTables.h"
 #include "platform/MovieClip.h"
 #include "platform/Services.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "shell/KeptProgress.h"
 #include "shell/contract.h"
 
 #include <memory>
@@ -83,7 +85,8 @@ class Mainclass : public MovieClip, public ShellContract {
     void menuFunc(Event&);
     // The hint: the panel closes and the next useful thing of the level glows.
     void hintFun(Event&);
-    // Leaving a level with progress first asks (it starts afresh next time).
+    // Restart: the leave question asks first, "yes" plays the level afresh (its time runs on).
+    void restartFun(Event&);
     void leaveYesFun(Event&);
     void leaveNoFun(Event&);
 
@@ -108,6 +111,8 @@ class Mainclass : public MovieClip, public ShellContract {
 
     // --- fields, named as the game names them
     bool pauseSoundVar = false, soundVar = false;
+    // The store's key of the muted state, kept between runs.
+    static constexpr const char* SOUND_MUTED_KEY = "soundMuted";
     SoundChannel bgSoundChannel = 0;
     double selectCnt = 4;
     int timeCount[8] = {};
@@ -148,6 +153,17 @@ class Mainclass : public MovieClip, public ShellContract {
     bool soundMuted() const override { return pauseSoundVar; }
     // A tap on the game screen that nothing answers: a ripple where it landed.
     void rippleFun(Event&);
+
+  public:
+    bool levelCovered() const override;
+    // Level n's kept progress is dropped: the level starts afresh on its next visit.
+    void dropKeptProgress(int n) override;
+    void markRetryPoint(int n) override;
+    void retryLevel(int n) override;
+    // While a level is rebuilt from its kept input, nothing else may act (no ad, no keeping).
+    bool rebuilding() const { return replaying_; }
+
+  protected:
     // The construction steps, once the shell is a shared object with its symbol.
     void created() override;
 
@@ -158,10 +174,10 @@ class Mainclass : public MovieClip, public ShellContract {
     void askToQuit();
     // The quit question is on view (not fading out after "no").
     bool quitAsked() const;
-    void askBeforeLeaving(const std::string& screen);
+    // The leave question (before a restart) is on view.
+    bool leaveAsked() const;
     void leaveLevelFor(const std::string& screen);
-    // The screen chosen while the leave question is shown.
-    std::string leaveTo_;
+    void restartLevel();
     void wireRate();
     void showRateFrame();
     void cancelStartTimer();
@@ -176,6 +192,21 @@ class Mainclass : public MovieClip, public ShellContract {
     TimerId startTimer_ = 0;
     TimerId holdTimer_ = 0;
     void hideHourglass();
+
+    // Kept progress (shell/LevelKeeping.cpp): the running level's input since it was made.
+    void keepInput(const StageInput& in);
+    void keepTime();
+    void writeKept();
+    void rebuildLevel(double madeAt);
+    bool replayKept(const KeptLevel& k, std::string& why);
+    void closeCovers();
+    KeptLevel kept_, retry_;
+    int retryLevel_ = 0;
+    int keptLevel_ = 0; // the level being kept, 0 for none
+    std::weak_ptr<DisplayObject> keptClip_;
+    std::weak_ptr<DisplayObject> inputLevel_; // the level an input began in
+    double levelMadeAt_ = 0;
+    bool replaying_ = false, pressed_ = false, inputToAd_ = false;
 };
 
 } // namespace fd

@@ -65,6 +65,7 @@ void Mainclass::optionsFunc(Event&) {
     if (auto b = panel->getChildByName("walk_mc")) b->on(EventType::Click, this, &Mainclass::walkFun);
     wireButton(panel->getChildByName("levelSelectBtn"), EventType::Click, &Mainclass::optionsLevSel);
     wireButton(panel->getChildByName("hint_mc"), EventType::Click, &Mainclass::hintFun);
+    wireButton(panel->getChildByName("restart_mc"), EventType::Click, &Mainclass::restartFun);
     if (sound) sound->gotoAndStop(soundVar ? 2 : 1);
 }
 
@@ -99,6 +100,10 @@ void Mainclass::muteFunc(Event&) {
         startMusic();
         soundVar = false;
     }
+    if (store) {
+        store->set(SOUND_MUTED_KEY, soundVar);
+        if (!store->flush()) logWarn("shell: the sound choice could not be written");
+    }
 }
 
 void Mainclass::walkFun(Event&) {
@@ -113,20 +118,28 @@ void Mainclass::hintFun(Event& e) {
     if (auto* level = aids(*this)) level->showHint();
 }
 
-void Mainclass::optionsLevSel(Event&) { askBeforeLeaving("levelpage"); }
+bool Mainclass::levelCovered() const {
+    auto shown = [this](const char* name) {
+        auto o = getChildByName(name);
+        return o && o->visible();
+    };
+    return optionsOpen || shown("gamesClose_mc") || shown("leaveAsk_mc");
+}
 
-void Mainclass::menuFunc(Event&) { askBeforeLeaving("playPage"); }
+// Leaving loses nothing (the level keeps its progress), so it asks nothing.
+void Mainclass::optionsLevSel(Event&) { leaveLevelFor("levelpage"); }
 
-// The level starts afresh on its next visit: with anything taken or used, the player is
-// asked first, in the quit question's own words.
-void Mainclass::askBeforeLeaving(const std::string& screen) {
-    auto* level = aids(*this);
+void Mainclass::menuFunc(Event&) { leaveLevelFor("playPage"); }
+
+// Restarting throws the level's progress away: the player is asked first, in the quit
+// question's own words.
+void Mainclass::restartFun(Event&) {
+    if (!optionsOpen || !playableLevel(lev)) return;
     auto ask = getChildByName("leaveAsk_mc");
-    if (!level || !level->hasProgress() || !ask) {
-        leaveLevelFor(screen);
+    if (!ask) {
+        restartLevel();
         return;
     }
-    leaveTo_ = screen;
     ask->show();
     wireButton(ask->getChildByName("yes_btn"), EventType::Click, &Mainclass::leaveYesFun);
     wireButton(ask->getChildByName("no_btn"), EventType::Click, &Mainclass::leaveNoFun);
@@ -134,14 +147,23 @@ void Mainclass::askBeforeLeaving(const std::string& screen) {
 }
 
 void Mainclass::leaveYesFun(Event&) {
-    if (leaveTo_.empty()) return;
-    std::string screen = std::exchange(leaveTo_, {});
-    leaveLevelFor(screen);
+    auto ask = getChildByName("leaveAsk_mc");
+    if (!ask || !ask->visible()) return;
+    ask->hide();
+    restartLevel();
 }
 
 void Mainclass::leaveNoFun(Event&) {
-    leaveTo_.clear();
     if (auto ask = getChildByName("leaveAsk_mc")) ask->hide();
+}
+
+// The level afresh, its time count going on from where it stood (the game never resets it).
+void Mainclass::restartLevel() {
+    dropKeptProgress(lev);
+    optionsOpen = false;
+    hideStopPanel();
+    slidePanel(getChildByName("optionsPanel"), CLOSED_Y);
+    startFunc();
 }
 
 void Mainclass::leaveLevelFor(const std::string& screen) {

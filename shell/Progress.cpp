@@ -2,6 +2,7 @@
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Services.h"
 #include "shell/Levels.h"
 #include "shell/Mainclass.h"
 
@@ -63,8 +64,20 @@ void Mainclass::restoreStored() {
                 logWarn("shell: stored loc1 = " + l1->dump() + " is no language name; it is ignored");
         }
         if (auto v2 = storedInt("loc2", 1, flagFrames())) loc2 = *v2;
-    } else if (store->has("loc1") || store->has("loc2")) {
-        logWarn("shell: stored language name and flag are ignored without a valid language index");
+    } else {
+        if (store->has("loc1") || store->has("loc2"))
+            logWarn("shell: stored language name and flag are ignored without a valid language index");
+        // No choice yet: the system's language when the game has it. Nothing is stored, so
+        // the player's own pick is the only thing that ever is.
+        auto& app = Runtime::get().services().app;
+        if (int n = app ? languageForTags(app->systemLanguages) : 0) strloc = n;
+    }
+    if (auto v = store->get(SOUND_MUTED_KEY)) {
+        if (v->is_boolean())
+            pauseSoundVar = soundVar = v->get<bool>();
+        else
+            logWarn(std::string("shell: stored ") + SOUND_MUTED_KEY + " = " + v->dump() +
+                    " is not true or false; it is ignored");
     }
     // The unlock count never enables a button of a level that does not exist.
     if (auto v = storedInt("selectCnt", 1, levelCount())) selectCnt = *v;
@@ -86,6 +99,8 @@ void Mainclass::timerFunc(int n) {
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > LEVEL_SLOTS) return;
     stopTimeCount(n);
+    // A finished level starts afresh on its next visit.
+    dropKeptProgress(n);
     // No time, no score: 50000 / 0 would be infinite, and an infinite double has no integer.
     int t = timeCount[n];
     gameScore[n] = t > 0 ? int(50000.0 / t * 100) : 0;

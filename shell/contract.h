@@ -52,6 +52,15 @@ class ShellContract {
     // pauses the game nothing starts: closing the panel starts the count.
     void startTimeCount(int n);
     void stopTimeCount(int n);
+    // The options panel, the quit question or the leave question covers the level: a level's
+    // own clock (level 5's countdown) stands still meanwhile.
+    virtual bool levelCovered() const { return false; }
+    // Level n's kept progress is dropped (a loss): its next visit starts it afresh.
+    virtual void dropKeptProgress(int) {}
+    // Level n's input so far, up to the press being handled, is the point "try again" returns
+    // to; retryLevel(n) makes the level anew as it stood there.
+    virtual void markRetryPoint(int) {}
+    virtual void retryLevel(int) {}
 
     // A short sound of the game (an item's use), unless the player turned the sound off.
     void playEffect(const std::string& asset);

@@ -3,6 +3,7 @@
 #include "platform/BoundedRead.h"
 #include "platform/HeadlessServices.h"
 #include "platform/Services.h"
+#include "platform/SystemLanguage.h"
 #include "platform/SystemUrls.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
@@ -28,6 +29,7 @@ void installServices(Services& sv, const GameOptions& opt, std::string& storeDir
         host->allowFullScreen = !opt.windowed;
         sv.app = std::move(host);
     }
+    sv.app->systemLanguages = environmentLanguages();
 }
 
 SavedStore readSavedStore(const std::string& storeDir, const std::string& name) {

@@ -23,6 +23,7 @@ void installServices(Services& sv, const GameOptions& opt, std::string& storeDir
         sv.urls = makeSystemUrlOpener();
         sv.app = std::make_unique<PageAppHost>();
     }
+    sv.app->systemLanguages = pageLanguages();
 }
 
 SavedStore readSavedStore(const std::string& storeDir, const std::string& name) {

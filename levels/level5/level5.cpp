@@ -210,6 +210,8 @@ void level5::showTimeLeft() {
 void level5::ghostfun() {
     if (open[10]) return;
     open[10] = true;
+    // "Try again" after a loss comes back to here, one tap before the count.
+    if (auto* sh = shell()) sh->markRetryPoint(levelNumber());
     sidf = Runtime::get().scheduler().setInterval(owner(), TICK_MS, [this] { lostfun(); });
     // The main view first: the display lives there, so it is brought in once on view.
     showScene("bg1");
@@ -222,6 +224,8 @@ void level5::ghostfun() {
 
 void level5::lostfun() {
     if (csidf <= 0) return;
+    // A question or the options panel over the level holds the count where it stands.
+    if (auto* sh = shell(); sh && sh->levelCovered()) return;
     --csidf;
     showTimeLeft();
     if (csidf == 0) lose();
@@ -236,11 +240,29 @@ void level5::lose() {
     if (auto s = stop_mc()) s->show();
     if (sidf) Runtime::get().scheduler().clear(sidf);
     if (sh) sh->stopTimeCount(levelNumber());
+    // A lost level starts afresh: its kept progress would replay the loss.
+    if (sh) sh->dropKeptProgress(levelNumber());
     auto panel = getChildByName("lose_mc");
     if (!panel) return;
     Runtime::get().tweens().to(panel, LOSE_SLIDE_S, {.x = LOSE_X, .y = LOSE_IN_Y});
     panel->setHandCursor(true);
     panel->on(EventType::Click, this, &level5::losefly);
+    if (auto retry = panel->getChildByName("retry_mc")) {
+        retry->setHandCursor(true);
+        retry->on(EventType::Click, this, &level5::retryfun);
+    }
+}
+
+void level5::retryfun(Event& e) {
+    // The panel's own click leaves for level select: this one stays.
+    e.stopPropagation();
+    if (loseClicked_) return;
+    loseClicked_ = true;
+    // Made anew by the shell once this click is over, never from inside the old level's handler.
+    if (auto* sh = shell()) {
+        int n = levelNumber();
+        Runtime::get().scheduler().setTimeout(sh->shellOwner(), 0, [sh, n] { sh->retryLevel(n); });
+    }
 }
 
 void level5::losefly(Event&) {

@@ -23,6 +23,8 @@ class level5 : public LevelBase {
     // The loss panel's click, and the way back to level select at the end of its slide.
     void losefly(Event&);
     void losef();
+    // The loss panel's "try again": the level as it stood one tap before the countdown.
+    void retryfun(Event&);
     // Called by the four wards at the end of their animations: banishes the ghost once all
     // four are set.
     void ghostfun1();

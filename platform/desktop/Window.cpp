@@ -85,7 +85,20 @@ class Loop {
     }
 
     // Milliseconds on the monotonic clock, continuing the game clock where it stood.
-    double now() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+    // While the game is away the clock stands where it went away; coming back shifts the base
+    // by the time away, so nothing catches up.
+    // A level rebuilt from its kept input moves the game clock ahead at once: the base follows,
+    // so the game goes on from there instead of waiting for the real clock.
+    double now() {
+        if (!active_) return awayAt_;
+        double t = realNow(), game = rt_.scheduler().now();
+        if (t < game) {
+            base_ += game - t;
+            t = game;
+        }
+        return t;
+    }
+    double realNow() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
 
     bool exitAsked() {
         auto& app = rt_.services().app;
@@ -213,7 +226,7 @@ class Loop {
         double next = std::min(rt_.scheduler().nextDue(), until);
         SDL_Event ev;
         int got;
-        if (!std::isfinite(next)) {
+        if (!std::isfinite(next) || !active_) {
             got = SDL_WaitEvent(&ev);
         } else {
             double ms = std::ceil(next - now());
@@ -253,8 +266,15 @@ class Loop {
 
     void setActive(bool on) {
         if (on == active_) return;
-        active_ = on;
-        rt_.scheduler().advanceTo(now());
+        if (on) {
+            base_ += awayAt_ - realNow();
+            active_ = true;
+        } else {
+            rt_.scheduler().advanceTo(now());
+            awayAt_ = now();
+            active_ = false;
+        }
+        if (opt_.onInput) opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
         if (on)
             rt_.stage().activate();
         else
@@ -340,7 +360,7 @@ class Loop {
     const WindowOptions& opt_;
     Sdl& sdl_;
     Renderer renderer_;
-    double freq_ = 1, base_ = 0;
+    double freq_ = 1, base_ = 0, awayAt_ = 0;
     Uint64 start_ = 0;
     bool quit_ = false, handShown_ = false, active_ = true;
     // The whole screen is to be shown (a new screen), or shown again as it is (exposed).

@@ -59,4 +59,5 @@ void fd_app_exit();
 void fd_app_keep_awake();
 void fd_app_full_screen(int on);
 double fd_app_bytes();
+char* fd_app_languages(); // malloc'd, comma-separated BCP 47 tags, or null
 }

@@ -24,7 +24,20 @@ class Loop {
     }
 
     // Milliseconds on the page's clock, continuing the game clock where it stood.
-    double now() const { return base_ + fd_page_now() - start_; }
+    // While the game is away the clock stands where it went away; coming back shifts the base
+    // by the time away, so nothing catches up.
+    // A level rebuilt from its kept input moves the game clock ahead at once: the base follows,
+    // so the game goes on from there instead of waiting for the real clock.
+    double now() {
+        if (!active_) return awayAt_;
+        double t = realNow(), game = rt_.scheduler().now();
+        if (t < game) {
+            base_ += game - t;
+            t = game;
+        }
+        return t;
+    }
+    double realNow() const { return base_ + fd_page_now() - start_; }
 
     // Runs what is due, asks for a frame when the screen changed, and sleeps until the next due
     // step: a still page has no timer and no frame pending.
@@ -33,7 +46,7 @@ class Loop {
         if (afterTurn_) afterTurn_();
         if (renderer_.needsRedraw()) fd_page_request_frame();
         double next = rt_.scheduler().nextDue();
-        fd_page_wake_at(std::isfinite(next) ? std::max(0.0, std::ceil(next - now())) : -1);
+        fd_page_wake_at(std::isfinite(next) && active_ ? std::max(0.0, std::ceil(next - now())) : -1);
     }
 
     void frame() {
@@ -64,8 +77,14 @@ class Loop {
 
     void setActive(bool on) {
         if (on == active_) return;
-        active_ = on;
-        rt_.scheduler().advanceTo(now());
+        if (on) {
+            base_ += awayAt_ - realNow();
+            active_ = true;
+        } else {
+            rt_.scheduler().advanceTo(now());
+            awayAt_ = now();
+            active_ = false;
+        }
         if (on)
             rt_.stage().activate();
         else
@@ -89,7 +108,7 @@ class Loop {
     Runtime& rt_;
     std::function<void()> afterTurn_;
     CanvasRenderer renderer_;
-    double base_, start_;
+    double base_, start_, awayAt_ = 0;
     bool hand_ = false, active_ = true;
 };
 

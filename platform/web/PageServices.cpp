@@ -50,6 +50,21 @@ bool LocalStore::flush() {
     return false;
 }
 
+std::vector<std::string> pageLanguages() {
+    std::vector<std::string> tags;
+    char* v = fd_app_languages();
+    if (!v) return tags;
+    std::string all = v;
+    std::free(v);
+    for (size_t at = 0; at <= all.size();) {
+        size_t end = all.find(',', at);
+        if (end == std::string::npos) end = all.size();
+        if (end > at) tags.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return tags;
+}
+
 void PageAppHost::exit() {
     exitRequested_ = true;
     fd_app_exit();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fd {
 
@@ -41,6 +42,9 @@ class LocalStore : public JsonStore {
 
 // The saved text under a local-storage key; false when there is none.
 bool readLocalStorage(const std::string& key, std::string& text);
+
+// The browser's languages (navigator.languages), most wanted first.
+std::vector<std::string> pageLanguages();
 
 class PageAppHost : public AppHost {
   public:

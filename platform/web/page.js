@@ -683,5 +683,14 @@ mergeInto(LibraryManager.library, {
         FDPage.wantFullScreen = !!on;
         if (!on && document.fullscreenElement) document.exitFullscreen().catch(function() {});
     },
-    fd_app_bytes: function() { return Module['fdBytes'] || 1; }
+    fd_app_bytes: function() { return Module['fdBytes'] || 1; },
+    fd_app_languages__deps: ['malloc'],
+    fd_app_languages: function() {
+        var list = navigator.languages && navigator.languages.length ? navigator.languages
+                 : (navigator.language ? [navigator.language] : []);
+        var v = Array.prototype.join.call(list, ',');
+        var n = lengthBytesUTF8(v) + 1, p = _malloc(n);
+        stringToUTF8(v, p, n);
+        return p;
+    }
 });

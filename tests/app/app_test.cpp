@@ -271,6 +271,28 @@ TEST(Executable, TheBenchsOwnWalkReportsItsPeakOrItsFailure) {
     EXPECT_EQ(failed.out, "") << "a failed walk reports no figure";
 }
 
+TEST(Executable, AScriptedRunWithoutAStoreFolderPlaysOnAFreshStoreAndLeavesThePlayersAlone) {
+    TempDir tmp;
+    // The player's data folder, where a run with no --store used to play.
+    std::string home = tmp.file("data");
+    const std::string player = home + "/FiveDoors/fivedoors/Keydra.json";
+    std::filesystem::create_directories(home + "/FiveDoors/fivedoors");
+    writeText(player, R"({"strloc": 12, "selectCnt": 5})");
+    std::string script = tmp.file("pick.script");
+    writeText(script, "wait 11000\nexpect store strloc absent\nexpect store selectCnt absent\n"
+                      "tap combobox\ntap langbox.lb8\nexpect store strloc 8\n");
+    std::string cmd = "XDG_DATA_HOME=" + shellQuote(home) + " " + shellQuote(FD_BINARY) +
+                      " --headless --ads none --script " + shellQuote(script) + " >/dev/null 2>" +
+                      shellQuote(tmp.file("err.txt"));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run)); // the second finds no trace of the first
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(tmp.file("err.txt"));
+    }
+    EXPECT_EQ(nlohmann::json::parse(readText(player)),
+              nlohmann::json::parse(R"({"strloc": 12, "selectCnt": 5})"));
+}
+
 TEST(Executable, ScreenshotsHeadless) {
     TempDir tmp;
     const std::string fx = scriptgame::fixtureDir();

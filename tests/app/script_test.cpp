@@ -31,6 +31,9 @@ TEST_F(ScriptGameTest, CommandsThatHold) {
     const std::vector<std::string> scripts = {
         // screens and waits: frame 1 has no label
         "wait 999\nexpect screen \"\"\nwait 1\nexpect screen playPage",
+        // while the game is away a wait passes no game time
+        "wait 500\ndeactivate\nwait 5000\nexpect screen \"\"\nactivate\nwait 499\nexpect screen \"\"\n"
+        "wait 1\nexpect screen playPage",
         // comments, blank lines and trailing comments
         "# a comment\n\n   \t\nwait 1000   # the loading screen ends\nexpect screen playPage # there",
         // tap by path and at a point, scenes and flags of the level and the shell
@@ -179,7 +182,8 @@ TEST_F(ScriptGameTest, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
 TEST_F(ScriptGameTest, ScriptErrorsAreFoundBeforeAnythingRuns) {
     const Case cases[] = {
         {"tapp play_btn", 2,
-         "test.script:1: unknown command 'tapp'; known: tap, down, move, up, key, wait, expect"},
+         "test.script:1: unknown command 'tapp'; known: tap, down, move, up, key, wait, deactivate, "
+         "activate"},
         {"tap", 2, "test.script:1: missing argument; expected: tap PATH or tap X Y"},
         {"down 1 2 3", 2, "test.script:1: too many arguments; expected: down PATH or down X Y"},
         {"tap 10 abc", 2, "test.script:1: expected two numbers: tap PATH or tap X Y"},
@@ -217,6 +221,7 @@ TEST_F(ScriptGameTest, ScriptErrorsAreFoundBeforeAnythingRuns) {
         {"expect store selectCnt", 2, "test.script:1: missing argument; expected: expect store KEY VALUE"},
         {"expect url", 2, "test.script:1: missing argument; expected: expect url TEXT"},
         {"screenshot", 2, "test.script:1: missing argument; expected: screenshot FILE"},
+        {"deactivate now", 2, "test.script:1: too many arguments; expected: deactivate"},
         {"where a b", 2, "test.script:1: too many arguments; expected: where PATH"},
         {"\"tap\" 1 1", 2, "test.script:1: a command cannot be quoted"},
         {"screenshot /nonexistent-folder/shot.png", 2,

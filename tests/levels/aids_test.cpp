@@ -1,5 +1,5 @@
 // The aids for a first-time player, played through the real shell: the hint on the options
-// panel, the question before leaving a level with progress.
+// panel, and the question before a restart.
 #include "engine/DialPuzzle.h"
 #include "engine/LevelBase.h"
 #include "platform/Stage.h"
@@ -47,31 +47,48 @@ TEST_F(AidsTest, AHintFromAFreshStartGlowsThreeSecondsAndTheTimeRunsOn) {
     EXPECT_FALSE(glowing());
 }
 
-// Leaving through the options panel asks first once anything was taken, in the quit
-// question's words; "no" stays in the level, "yes" leaves.
-TEST_F(AidsTest, LeavingALevelWithProgressAsksFirst) {
+// Leaving through the options panel asks nothing, as the level keeps its progress. Restart
+// asks first, in the quit question's words: "no" leaves the level as it was, "yes" plays it
+// afresh, its time running on.
+TEST_F(AidsTest, LeavingAsksNothingAndRestartAsksFirst) {
     for (const WayOut& c : WAYS_OUT) {
         SCOPED_TRACE(c.button);
-        SetUp();
-        openOptions();
-        tap(c.button);
-        EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
-
         SetUp();
         tap("hit1");
         tap("thing16");
         openOptions();
         tap(c.button);
-        EXPECT_EQ(drv->screen(), "addlevel");
-        ASSERT_TRUE(drv->find("leaveAsk_mc")->shownOnStage());
-        EXPECT_NE(drv->tap("optionsPanel.closeOp"), "") << "the question is modal";
-        tap("leaveAsk_mc.no_btn");
-        EXPECT_FALSE(drv->find("leaveAsk_mc")->shownOnStage());
-        EXPECT_EQ(drv->screen(), "addlevel");
-        tap(c.button);
-        tap("leaveAsk_mc.yes_btn");
-        EXPECT_EQ(drv->screen(), c.screen);
+        EXPECT_EQ(drv->screen(), c.screen) << "leaving asks nothing";
     }
+
+    SetUp();
+    tap("hit1");
+    tap("thing16");
+    auto* before = L;
+    openOptions();
+    tap("optionsPanel.restart_mc");
+    ASSERT_TRUE(drv->find("leaveAsk_mc")->shownOnStage());
+    EXPECT_NE(drv->tap("optionsPanel.closeOp"), "") << "the question is modal";
+    tap("leaveAsk_mc.no_btn");
+    EXPECT_FALSE(drv->find("leaveAsk_mc")->shownOnStage());
+    EXPECT_EQ(game->level().get(), before);
+    EXPECT_TRUE(L->th[16]);
+
+    tap("optionsPanel.restart_mc");
+    int time = std::stoi(*drv->flag("shell.timeCount2"));
+    tap("leaveAsk_mc.yes_btn");
+    wait(1000);
+    L = dynamic_cast<LevelBase*>(game->level().get());
+    ASSERT_TRUE(L);
+    EXPECT_NE(L, before);
+    EXPECT_FALSE(L->th[16]) << "the level did not start afresh";
+    EXPECT_EQ(L->sceneLabel(), "bg1");
+    EXPECT_FALSE(drv->find("stopPanel")->visible());
+    EXPECT_FALSE(openFileStore(storeDir, "Keydra")->has("keep2"));
+    wait(2000);
+    EXPECT_GE(std::stoi(*drv->flag("shell.timeCount2")), time + 2) << "the level time was reset or stands";
+    tap("hit1"); // play goes on
+    EXPECT_EQ(L->sceneLabel(), "zoom5");
 }
 
 // The dial the hint names is the first one off the solution; with all of them on it before

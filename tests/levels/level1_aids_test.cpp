@@ -199,38 +199,4 @@ TEST_F(Level1AidsTest, AWrongIconOnATargetShakesAndChangesNothing) {
     EXPECT_EQ(L->iconOf(2)->glow(), TapFeedback::lit);
 }
 
-// Leaving through the options panel asks first once anything was taken or solved.
-TEST_F(Level1AidsTest, LeavingLevel1WithProgressAsksFirst) {
-    for (const WayOut& c : WAYS_OUT) {
-        SCOPED_TRACE(c.button);
-        SetUp();
-        tap("hit1"); // looking around is no progress
-        openOptions();
-        tap(c.button);
-        EXPECT_EQ(drv->screen(), c.screen) << "nothing taken yet: no question";
-
-        SetUp();
-        tap("hit1");
-        tap("p1_mc");
-        for (int k : {2, 8, 8, 9, 8, 4, 8, 3, 8, 6})
-            tap("tile_mc.p" + std::to_string(k));
-        wait(500);
-        ASSERT_TRUE(L->pomx);
-        openOptions();
-        tap(c.button);
-        EXPECT_EQ(drv->screen(), "addlevel");
-        ASSERT_TRUE(shown("leaveAsk_mc")) << "a solved picture is progress";
-        tap("leaveAsk_mc.no_btn");
-        EXPECT_FALSE(shown("leaveAsk_mc"));
-        tap("optionsPanel.closeOp");
-        wait(600);
-        tap("sobj1_mc");
-        openOptions();
-        tap(c.button);
-        ASSERT_TRUE(shown("leaveAsk_mc"));
-        tap("leaveAsk_mc.yes_btn");
-        EXPECT_EQ(drv->screen(), c.screen);
-    }
-}
-
 } // namespace

@@ -548,17 +548,16 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         const char* what;
         std::function<void(Level1Test&)> start;
         std::function<bool(const level1&)> acted;
-        bool progress; // leaving asks first
     };
     const Case cases[] = {
         {"the niche opening", [](Level1Test& t) { t.L->showScene("s19"); },
-         [](const level1& l) { return l.acc; }, false},
+         [](const level1& l) { return l.acc; }},
         {"the clock",
          [](Level1Test& t) {
              t.L->h[9] = t.L->h[10] = true;
              t.L->showScene("s26");
          },
-         [](const level1& l) { return l.nu; }, true},
+         [](const level1& l) { return l.nu; }},
         {"milk and yarn",
          [](Level1Test& t) {
              t.L->acc = true;
@@ -566,7 +565,7 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
              t.tap("yt.sobj9_mc");
              t.tap("yt.sobj10_mc");
          },
-         [](const level1& l) { return l.sceneLabel() == "s1"; }, true},
+         [](const level1& l) { return l.sceneLabel() == "s1"; }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,9 +573,7 @@ TEST_F(Level1Test, TimedStepsOfALeftLevelNeverAct) {
         auto old = std::dynamic_pointer_cast<level1>(game->level());
         ASSERT_TRUE(old);
         openOptions();
-        tap("optionsPanel.levelSelectBtn");
-        ASSERT_EQ(shown("leaveAsk_mc"), c.progress);
-        if (c.progress) tap("leaveAsk_mc.yes_btn");
+        tap("optionsPanel.levelSelectBtn"); // leaving asks nothing: the level keeps its progress
         wait(5000);
         EXPECT_FALSE(c.acted(*old));
         EXPECT_EQ(drv->screen(), "levelpage");

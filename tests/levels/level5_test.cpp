@@ -2,6 +2,7 @@
 // levels 1 to 4 are completed. Items the tests do not play for are put into the inventory as
 // a pick-up would; everything tested is then played with taps at screen coordinates.
 #include "levels/level5/level5.h"
+#include "platform/Events.h"
 #include "platform/TextField.h"
 #include "platform/desktop/FileStore.h"
 #include "shell/contract.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -204,7 +206,6 @@ TEST_F(Level5Test, LeavingDuringTheCountFiresNothingLater) {
     tap("options");
     wait(1000);
     tap("optionsPanel.levelSelectBtn");
-    tap("leaveAsk_mc.yes_btn"); // the level has progress: it asks first
     wait(1000);
     ASSERT_EQ(drv->screen(), "levelpage");
     std::string time = shellField("timeCount5");
@@ -213,6 +214,64 @@ TEST_F(Level5Test, LeavingDuringTheCountFiresNothingLater) {
     EXPECT_EQ(shellField("timeCount5"), time);
     auto st = openFileStore(storeDir, "Keydra");
     EXPECT_FALSE(st->get("timeCount5"));
+}
+
+TEST_F(Level5Test, TheCountStandsStillUnderTheOptionsPanelAndTheQuitQuestionAndGoesOnAfter) {
+    // Each cover: how it opens and closes, and whether the level time runs under it.
+    struct Cover {
+        const char* what;
+        std::function<void()> open, close;
+        bool levelTimeRuns;
+    } covers[] = {
+        {"options panel", [this] { tap("options"); }, [this] { tap("optionsPanel.closeOp"); }, false},
+        {"quit question", [this] { drv->key(KEY_BACK); }, [this] { tap("gamesClose_mc.no_btn"); }, true},
+    };
+    for (auto& c : covers) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        startCountdown(false);
+        wait(900);
+        ASSERT_EQ(countText(), "00:36");
+        c.open();
+        int timeBefore = std::stoi(shellField("timeCount5"));
+        wait(10000);
+        EXPECT_EQ(countText(), "00:36");
+        EXPECT_EQ(L->csidf, 117);
+        EXPECT_EQ(std::stoi(shellField("timeCount5")) - timeBefore, c.levelTimeRuns ? 10 : 0);
+        c.close();
+        wait(1000);
+        ASSERT_FALSE(shown("gamesClose_mc"));
+        ASSERT_TRUE(shown("options"));
+        int left = L->csidf;
+        wait(3000);
+        EXPECT_NEAR(left - L->csidf, 10, 1) << "the count did not go on after the cover";
+    }
+}
+
+TEST_F(Level5Test, WhileTheGameIsAwayNoClockOfTheLevelOrTheShellMovesAndNothingCatchesUp) {
+    startCountdown(false);
+    wait(900);
+    tap("options"); // the panel is mid-slide: a tween of the shell
+    wait(200);
+    double panelY = drv->find("optionsPanel")->y();
+    int ghostFrame = frameOf("ghost");
+    int time = std::stoi(shellField("timeCount5"));
+    double clock = game->scheduler().now();
+    drv->setActive(false);
+    wait(30000);
+    EXPECT_EQ(game->scheduler().now(), clock);
+    EXPECT_EQ(drv->find("optionsPanel")->y(), panelY);
+    EXPECT_EQ(frameOf("ghost"), ghostFrame);
+    EXPECT_EQ(L->csidf, 117);
+    drv->setActive(true);
+    wait(400);
+    EXPECT_NE(drv->find("optionsPanel")->y(), panelY) << "the slide did not go on";
+    tap("optionsPanel.closeOp");
+    wait(600);
+    EXPECT_NE(frameOf("ghost"), ghostFrame);
+    wait(30000);
+    EXPECT_NEAR(L->csidf, 117 - 100, 2) << "the count caught up or stood";
+    EXPECT_NEAR(std::stoi(shellField("timeCount5")) - time, 31, 1);
 }
 
 TEST_F(Level5Test, TheCandelabraNeverSpendsBothCandlesWithoutGivingTheReliquary) {

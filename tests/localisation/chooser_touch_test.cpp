@@ -20,6 +20,8 @@ class MemoryStore : public KeyValueStore {
         return it == data.end() ? std::nullopt : std::optional<json>(it->second);
     }
     void set(const std::string& k, const json& v) override { pending[k] = v; }
+    void remove(const std::string& k) override { data.erase(k), pending.erase(k); }
+    size_t textBytes() const override { return 0; }
     bool flush() override {
         for (auto& [k, v] : pending)
             data[k] = v;

@@ -3,6 +3,7 @@
 #include "localisation/LabelClip.h"
 #include "localisation/StringTables.h"
 #include "platform/Library.h"
+#include "platform/Runtime.h"
 #include "platform/TextField.h"
 #include "platform/desktop/RenderText.h"
 #include "platform/desktop/Renderer.h"
@@ -127,6 +128,16 @@ TEST_F(LabelFitTest, EveryTextOfEveryScreenFitsInAllLanguages) {
         wait(100);
         openOptions();
         checkScreen("the options panel");
+        {
+            // Level 5's loss panel lies in the level, which the screens above leave out.
+            auto lose = Runtime::get().library().instantiateClip("level5_lose");
+            ASSERT_TRUE(lose);
+            game->shellClip()->addChild(lose);
+            lose->initTimeline();
+            wait(1);
+            checkScreen("level 5's loss panel");
+            lose->removeFromParent();
+        }
         tap("optionsPanel.sound");
         wait(1);
         checkScreen("the options panel, muted");

@@ -1,6 +1,13 @@
 // The interface languages through the real game: the chooser on the title screen, the stored
 // choice across a restart, and the label clips on the other screens.
+#include "localisation/StringTables.h"
 #include "shell/shell_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace fd;
 
@@ -35,6 +42,86 @@ TEST_F(LanguageGameTest, FirstStartIsEnglish) {
     EXPECT_EQ(textOf("title1.txt"), "Five Doors");
     EXPECT_EQ(textOf("gamesClose_mc.aru.txt"), "are you sure");
     EXPECT_FALSE(drv->find("langbox")->visible());
+}
+
+// The environment as the player's system sets it; each case puts back what it found.
+struct Locale {
+    const char *lcAll, *lcMessages, *lang;
+};
+
+class ScopedLocale {
+  public:
+    explicit ScopedLocale(const Locale& l) {
+        for (auto [name, value] : {std::pair{"LC_ALL", l.lcAll}, std::pair{"LC_MESSAGES", l.lcMessages},
+                                   std::pair{"LANG", l.lang}}) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~ScopedLocale() {
+        for (auto& [name, value] : saved_)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(LanguageGameTest, AFirstStartSpeaksTheSystemsLanguageWhenTheGameHasItAndAStoredPickWins) {
+    struct Case {
+        const char* what;
+        Locale locale;
+        int strloc;
+        const char* play; // the play button's text
+        const char* box;  // the chooser's shown name
+    } cases[] = {
+        {"LANG alone", {nullptr, nullptr, "es_ES.UTF-8"}, 12, "jugar", "Español"},
+        {"LC_MESSAGES before LANG", {nullptr, "es_MX.UTF-8", "fr_FR.UTF-8"}, 12, "jugar", "Español"},
+        {"LC_ALL before everything", {"fr_CA.UTF-8@euro", "es_ES", "es_ES"}, 8, "", "français"},
+        {"a whole tag: Chinese", {nullptr, nullptr, "zh_CN.UTF-8"}, 9, "", "中文"},
+        {"a language the game lacks", {nullptr, nullptr, "fi_FI.UTF-8"}, 1, "play", "english"},
+        {"the C locale", {"C", nullptr, "es_ES.UTF-8"}, 1, "play", "english"},
+        {"nothing set", {nullptr, nullptr, nullptr}, 1, "play", "english"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedLocale env(c.locale);
+        std::filesystem::remove_all(storeDir);
+        std::filesystem::create_directories(storeDir);
+        bootToTitle();
+        wait(1);
+        EXPECT_EQ(shell().strloc, c.strloc);
+        if (*c.play) {
+            EXPECT_EQ(textOf("play_btn.txt"), c.play);
+        }
+        EXPECT_EQ(textOf("combobox.txt"), c.box);
+        EXPECT_EQ(frameOf("combobox.flag"), flagFrame(languageInfo(c.strloc).flagLabel));
+        EXPECT_FALSE(stored("strloc")) << "the system's language is not a choice to store";
+    }
+    // A pick is stored and wins over the system's language on the next start.
+    ScopedLocale env({nullptr, nullptr, "es_ES.UTF-8"});
+    bootToTitle();
+    pick("lb8");
+    bootToTitle();
+    wait(1);
+    EXPECT_EQ(shell().strloc, 8);
+    EXPECT_EQ(textOf("combobox.txt"), "français");
+}
+
+TEST(LanguageForTags, MatchesTheWholeTagFirstThenTheLanguage) {
+    EXPECT_EQ(languageForTags({}), 0);
+    EXPECT_EQ(languageForTags({"fi", "de-AT", "es"}), 5) << "the first the game knows";
+    EXPECT_EQ(languageForTags({"pt_BR"}), 2);
+    EXPECT_EQ(languageForTags({"ZH-TW"}), 9);
+    EXPECT_EQ(languageForTags({"tl-PH"}), 24);
+    EXPECT_EQ(languageForTags({"", "english"}), 0);
 }
 
 TEST_F(LanguageGameTest, APickOfSpanishChangesTheTitleAtOnceIsStoredAndComesBackAfterARestart) {

@@ -78,7 +78,8 @@ std::vector<std::string> askedKeys() {
         "IDS_TR_MENU=",        "IDS_TR_LEVEL_SELECT=",   "IDS_TR_WALKTHROUGH=",    "IDS_TR_SOUND_OFF=",
         "IDS_TR_SOUND_ON=",    "IDS_TR_OVER_ALL_TIME=",  "IDS_TR_GAME_SCORE=",     "IDS_TR_LEVEL_SCORE=",
         "IDS_TR_COMING_SOON=", "IDS_TR_REPLAY=",         "IDS_TR_CONGRATULATION=", "IDS_TR_ALL_DOORS_OPENED=",
-        "IDS_TR_HINT=",        "IDS_TR_ALL_KEYS_FOUND=", "IDS_TR_BETTER_SCORE="};
+        "IDS_TR_HINT=",        "IDS_TR_ALL_KEYS_FOUND=", "IDS_TR_BETTER_SCORE=",   "IDS_TR_RESTART=",
+        "IDS_TR_TRY_AGAIN="};
     for (int i = 1; i <= 8; ++i)
         k.push_back("IDS_TR_LEVEL_" + std::to_string(i) + "=");
     for (int i = 1; i <= 5; ++i)
@@ -91,7 +92,7 @@ std::vector<std::string> askedKeys() {
 TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
     const Parsed en = parse(shipped().bytes(1));
     const std::set<std::string> enKeys(en.keys.begin(), en.keys.end());
-    ASSERT_EQ(enKeys.size(), 97u) << "the English table is the reference";
+    ASSERT_EQ(enKeys.size(), 99u) << "the English table is the reference";
 
     // Tables that list a key more than once: the repeated keys.
     const std::map<std::string, std::set<std::string>> repeats = {
@@ -107,7 +108,7 @@ TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
 
         EXPECT_EQ(p.bom, !english) << "all tables but the English one begin with a byte-order mark";
         EXPECT_GE(p.lines, 94);
-        EXPECT_LE(p.lines, 103);
+        EXPECT_LE(p.lines, 105);
         EXPECT_FALSE(p.carriageReturn) << "lines end with a line feed alone";
         EXPECT_FALSE(p.pipe);
         EXPECT_TRUE(p.strange.empty()) << "first stray line: " << (p.strange.empty() ? "" : p.strange[0]);
@@ -115,7 +116,7 @@ TEST(StringTables, EveryTableHasTheFormatTheLookupReliesOn) {
         const std::set<std::string> keys(p.keys.begin(), p.keys.end());
         for (const auto& k : enKeys)
             EXPECT_TRUE(keys.count(k)) << "lacks " << k;
-        EXPECT_LE(keys.size(), 98u) << "a few tables hold an extra key or so, no more";
+        EXPECT_LE(keys.size(), 100u) << "a few tables hold an extra key or so, no more";
 
         bool nextFirst = table(i) == "Mainclass_IT" || table(i) == "Mainclass_JP";
         ASSERT_FALSE(p.keys.empty());

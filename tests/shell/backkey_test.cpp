@@ -31,7 +31,7 @@ const KeyCase BACK_KEY_CASES[] = {
      "tap options\nwait 600\nkey back\nwait 600\nexpect hidden stopPanel\n"
      "expect prop optionsPanel y -540.15\nexpect hidden gamesClose_mc\ntap hit1\nexpect scene zoom4\n"},
     {"the leave question answers no", "level3.txt", "tap hit4", 1,
-     "tap options\nwait 600\ntap optionsPanel.levelSelectBtn\nexpect visible leaveAsk_mc\nkey back\n"
+     "tap options\nwait 600\ntap optionsPanel.restart_mc\nexpect visible leaveAsk_mc\nkey back\n"
      "expect hidden leaveAsk_mc\nexpect visible stopPanel\nexpect screen addlevel\n"
      "tap optionsPanel.closeOp\nwait 600\ntap hit4\nexpect scene zoom14\n"},
     {"level 1's bck_btn", "level1.txt", "tap p1_mc", 1,
@@ -61,11 +61,11 @@ TEST_F(KeyTest, TheBackKeyDoesWhatTheScreensOwnWayBackDoes) {
 
 TEST_F(KeyTest, EnterAnswersYesToTheLeaveAndQuitQuestionsAndNothingElse) {
     ASSERT_NO_FATAL_FAILURE(startAt("level3.txt", "tap hit4", 1));
-    play("key enter\nexpect hidden gamesClose_mc\nexpect screen addlevel\n"
-         "tap options\nwait 600\ntap optionsPanel.levelSelectBtn\nkey enter\nwait 600\n"
-         "expect screen levelpage\n");
+    play("key enter\nexpect hidden gamesClose_mc\nexpect screen addlevel\ntap hit4\nexpect scene zoom14\n"
+         "tap options\nwait 600\ntap optionsPanel.restart_mc\nexpect visible leaveAsk_mc\n"
+         "key enter\nwait 600\nexpect hidden leaveAsk_mc\nexpect screen addlevel\nexpect scene bg1\n");
     EXPECT_FALSE(services().app->exitRequested());
-    play("key enter\nexpect screen levelpage\n");
+    play("key enter\nexpect screen addlevel\nexpect hidden gamesClose_mc\n");
     EXPECT_FALSE(services().app->exitRequested()) << "no question on view: Enter does nothing";
     play("key back\nexpect visible gamesClose_mc\nkey enter\n");
     EXPECT_TRUE(services().app->exitRequested());

@@ -262,10 +262,11 @@ TEST_F(OptionsTest, MutingStopsEverySoundAndUnmutingRestartsTheTrack) {
     EXPECT_EQ(sound().activeCount(), 1);
 }
 
-TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartForgetsTheMute) {
+TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartsKeepTheChoice) {
     playStandIn();
     openPanel();
     tap("optionsPanel.sound");
+    EXPECT_EQ(stored("soundMuted"), true);
     tap("optionsPanel.menuBtn");
     EXPECT_EQ(drv->screen(), "playPage");
     EXPECT_FALSE(stopPanelShown());
@@ -279,6 +280,17 @@ TEST_F(OptionsTest, TheMenuWhileMutedShowsASilentTitleAndTheNextStartForgetsTheM
     wait(3000);
     EXPECT_EQ(count(), stopped);
 
+    // The next start is silent too, and the toggle offers sound on; sound on is kept as well.
+    bootToTitle(fixtureOptions());
+    EXPECT_TRUE(shell().pauseSoundVar);
+    EXPECT_TRUE(shell().soundVar);
+    EXPECT_EQ(sound().activeCount(), 0);
+    EXPECT_TRUE(sound().plays.empty());
+    playStandIn();
+    openPanel();
+    EXPECT_EQ(frameOf("optionsPanel.sound"), 2);
+    tap("optionsPanel.sound");
+    EXPECT_EQ(stored("soundMuted"), false);
     bootToTitle(fixtureOptions());
     EXPECT_FALSE(shell().pauseSoundVar);
     EXPECT_EQ(sound().activeCount(), 1);
@@ -403,6 +415,7 @@ TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
 TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "opened before the level" : "opened in play");
+        forgetKeptProgress(); // each case plays the level afresh
         bootToTitle(fixtureOptions());
         int ups = 0;
         game->stage().addEventListener(EventType::PointerUp, HandlerKey::named(this, "ups"),

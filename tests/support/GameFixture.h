@@ -84,12 +84,21 @@ class GameTest : public ::testing::Test {
     }
     // Boots to the level select screen and opens level n. The running level, as a Level; null
     // (and the test failed) for none.
+    // The level starts afresh: what an earlier case of the test kept of it is dropped first.
     template <class Level> Level* enterLevel(int n, const std::string& arrow = {}) {
+        forgetKeptProgress();
         bootToLevelSelect();
         openLevel(n, arrow);
         auto* l = dynamic_cast<Level*>(game->level().get());
         EXPECT_TRUE(l) << "the game screen runs no level" << n;
         return l;
+    }
+    // Drops every level's kept progress from this test's store, as a finished level does.
+    void forgetKeptProgress() {
+        auto st = fd::openFileStore(storeDir, "Keydra");
+        for (int n = 1; n <= 7; ++n)
+            st->remove("keep" + std::to_string(n));
+        ASSERT_TRUE(st->flush());
     }
     // Writes these values into the store (of this test, or in `dir`) before the next boot, as
     // an earlier run would have.

@@ -576,6 +576,21 @@ def main():
             finally:
                 chrome.close()
 
+        # A first start speaks the browser's language when the game has it.
+        chrome = Chromium()
+        try:
+            chrome.viewport(1280, 768, touch=True)
+            agent = chrome.evaluate('navigator.userAgent')
+            chrome.send('Emulation.setUserAgentOverride', userAgent=agent, acceptLanguage='fi-FI,es-ES,en')
+            chrome.navigate(server.url + '?nosw&ads=none')
+            chrome.wait_for('window.fdStarted')
+            lang = chrome.wait_for('(e => e.dataset.screen === "playPage" && e.lang)'
+                                   '(document.getElementById("screen-name"))', 60000)
+            check(lang == 'es', 'a first start in a browser asking for fi-FI, es-ES speaks Spanish (%s, %s)'
+                  % (lang, chrome.evaluate('navigator.languages')))
+        finally:
+            chrome.close()
+
         # Stored values that are none are named by the address given, not by the page's copy.
         chrome = Chromium()
         try:

@@ -1,0 +1,199 @@
+// A level keeps its progress: its input since it was made is kept in the store after each
+// input, and entering the level again replays it on the virtual clock, without drawing.
+#include "platform/BoundedRead.h"
+#include "platform/Events.h"
+#include "platform/Library.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Stage.h"
+#include "shell/Levels.h"
+#include "shell/Mainclass.h"
+
+namespace fd {
+
+namespace {
+
+std::string sceneOf(const DisplayObject::Ptr& level) {
+    auto clip = std::dynamic_pointer_cast<MovieClip>(level);
+    return clip ? clip->currentLabel() : std::string();
+}
+
+std::string digestOf(const std::string& cls) {
+    const Symbol* sym = Runtime::get().library().find(cls);
+    std::string text, why;
+    if (sym && !readBoundedFile(sym->file, FileKind::Library, text, why)) text.clear();
+    return levelDigest(cls + "\n" + text);
+}
+
+} // namespace
+
+void Mainclass::keepInput(const StageInput& in) {
+    if (in.kind == 0) pressed_ = true;
+    bool wasPressed = pressed_;
+    if (in.kind == 2) pressed_ = false;
+    if (replaying_ || inputToAd_ || !keptLevel_ || !store) return;
+    // Hovering changes nothing in a level; the moves of a press are its drag.
+    if (in.kind == 1 && !wasPressed) return;
+    if (in.kind == 3 && in.key != KEY_BACK) return;
+    // The input that left the level, or quit the game, is not the level's: replayed, it would
+    // leave again.
+    auto level = keptClip_.lock();
+    if (!level || bgClip != level || inputLevel_.lock() != level || currentFrameLabel() != "addlevel" ||
+        lev != keptLevel_)
+        return;
+    if (auto* app = Runtime::get().services().app.get(); app && app->exitRequested()) return;
+    kept_.inputs.push_back({Runtime::get().scheduler().now() - levelMadeAt_,
+                            in.kind == 3 ? int(KeptInput::Back) : in.kind, in.x, in.y, sceneOf(level)});
+    writeKept();
+}
+
+void Mainclass::keepTime() {
+    if (!keptLevel_ || replaying_ || !store) return;
+    if (kept_.inputs.empty()) return; // nothing to rebuild: a visit with no input keeps nothing
+    writeKept();
+}
+
+void Mainclass::writeKept() {
+    kept_.time = timeCount[keptLevel_];
+    nlohmann::json j = keptToJson(kept_);
+    std::string key = keptKey(keptLevel_);
+    if (j.dump().size() > KEPT_LEVEL_MAX_BYTES) {
+        logWarn("shell: level " + std::to_string(keptLevel_) + "'s kept progress grew past " +
+                byteSize(KEPT_LEVEL_MAX_BYTES) + "; it is no longer kept");
+        store->remove(key);
+        keptLevel_ = 0;
+    } else {
+        store->set(key, j);
+    }
+    // The store stays readable: kept progress goes first, never the language or the scores.
+    uint64_t limit = fileLimit(FileKind::Store).bytes;
+    for (int n = 1; n <= LEVEL_SLOTS && store->textBytes() >= limit; ++n)
+        if (n != keptLevel_) store->remove(keptKey(n));
+    if (keptLevel_ && store->textBytes() >= limit) {
+        store->remove(key);
+        keptLevel_ = 0;
+    }
+    if (!store->flush()) logWarn("shell: the level's kept progress could not be written");
+}
+
+void Mainclass::dropKeptProgress(int n) {
+    if (n == keptLevel_) {
+        keptLevel_ = 0;
+        kept_ = {};
+    }
+    if (!store || !store->has(keptKey(n))) return;
+    store->remove(keptKey(n));
+    if (!store->flush()) logWarn("shell: the level's kept progress could not be dropped");
+}
+
+void Mainclass::markRetryPoint(int n) {
+    if (n != keptLevel_ || replaying_) return;
+    retry_ = kept_;
+    // Without the press now being handled: the player's next tap makes it anew.
+    for (size_t i = retry_.inputs.size(); i-- > 0;)
+        if (retry_.inputs[i].kind == KeptInput::Down) {
+            retry_.inputs.resize(i);
+            break;
+        }
+    retryLevel_ = n;
+}
+
+void Mainclass::retryLevel(int n) {
+    if (n != retryLevel_ || n != lev || !store || currentFrameLabel() != "addlevel") return;
+    retryLevel_ = 0;
+    retry_.time = timeCount[n];
+    store->set(keptKey(n), keptToJson(retry_));
+    if (!store->flush()) logWarn("shell: the level's point to try again from could not be written");
+    if (auto o = options()) o->show();
+    startFunc();
+}
+
+void Mainclass::rebuildLevel(double madeAt) {
+    keptLevel_ = 0;
+    kept_ = {};
+    keptClip_.reset();
+    retryLevel_ = 0;
+    if (!store || !levelEntry(lev) || !bgClip) return;
+    levelMadeAt_ = madeAt;
+    kept_.digest = digestOf(levelClass(lev));
+    keptClip_ = bgClip;
+    int n = lev;
+    std::string key = keptKey(n);
+    auto stored = store->get(key);
+    keptLevel_ = n;
+    if (!stored) return;
+    std::string why;
+    auto k = keptFromJson(*stored, why);
+    if (k && k->digest != kept_.digest) why = "it was kept by another version of the level";
+    if (!k || !why.empty()) {
+        logWarn("shell: level " + std::to_string(n) + "'s kept progress is dropped (" + why +
+                "); the level starts afresh");
+        dropKeptProgress(n);
+        keptLevel_ = n;
+        return;
+    }
+    replaying_ = true;
+    bool ok = replayKept(*k, why);
+    replaying_ = false;
+    if (!ok) {
+        logWarn("shell: level " + std::to_string(n) + "'s kept progress is dropped (" + why +
+                "); the level starts afresh");
+        dropKeptProgress(n);
+        startFunc();
+        return;
+    }
+    kept_ = *k;
+    kept_.digest = digestOf(levelClass(n));
+    timeCount[n] = k->time;
+    closeCovers();
+    // The sounds the replay started would all sound at once: only the music goes on.
+    if (auto* snd = Runtime::get().services().sound.get();
+        snd && snd->activeCount() > (bgSoundChannel && snd->playing(bgSoundChannel) ? 1 : 0)) {
+        snd->stopAll();
+        if (!pauseSoundVar) startMusic();
+    }
+}
+
+bool Mainclass::replayKept(const KeptLevel& k, std::string& why) {
+    auto level = bgClip;
+    auto& sched = Runtime::get().scheduler();
+    Stage& st = Runtime::get().stage();
+    for (size_t i = 0; i < k.inputs.size(); ++i) {
+        const KeptInput& in = k.inputs[i];
+        sched.leapTo(levelMadeAt_ + in.ms);
+        if (bgClip != level || currentFrameLabel() != "addlevel") {
+            why = "the level ended before input " + std::to_string(i + 1);
+            return false;
+        }
+        switch (in.kind) {
+        case KeptInput::Down:
+            st.pointerDown(in.x, in.y);
+            break;
+        case KeptInput::Move:
+            st.pointerMove(in.x, in.y);
+            break;
+        case KeptInput::Up:
+            st.pointerUp(in.x, in.y);
+            break;
+        default:
+            st.keyDown(KEY_BACK);
+        }
+        if (bgClip != level || sceneOf(level) != in.scene) {
+            why = "after input " + std::to_string(i + 1) + " the level shows '" +
+                  (bgClip == level ? sceneOf(level) : std::string("no level")) + "', not '" + in.scene + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A rebuild that ended under the options panel or a question returns to play.
+void Mainclass::closeCovers() {
+    Event e{EventType::Click};
+    if (auto q = getChildByName("gamesClose_mc"); q && q->visible()) noFunclose1(e);
+    if (auto ask = getChildByName("leaveAsk_mc"); ask && ask->visible()) leaveNoFun(e);
+    if (optionsOpen) closeOptionsPanel(e);
+}
+
+} // namespace fd
