@@ -314,12 +314,8 @@ def play(chrome, steps, points, width, height, out, tag, ref_tag=None, first_tap
             for t in ('keyDown', 'keyUp'):
                 chrome.send('Input.dispatchKeyEvent', type=t, key='Escape', code='Escape', windowsVirtualKeyCode=27)
         elif kind == 'key' and arg == 'enter':
-            # Enter may answer "yes" and leave the page: what it drew is read first.
-            drawn = chrome.evaluate('window.fdDamage || null') if i + 1 == len(steps) else None
             for t in ('keyDown', 'keyUp'):
                 chrome.send('Input.dispatchKeyEvent', type=t, key='Enter', code='Enter', windowsVirtualKeyCode=13)
-            if drawn is not None:
-                return drawn
         elif kind == 'key':
             chrome.evaluate('history.back()')
         else:
