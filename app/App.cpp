@@ -123,6 +123,7 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
     m.scriptPath = o.monkeyScript;
     m.storeFile = o.monkeyStore;
     m.prefixPath = o.monkeyPrefix;
+    m.restartChance = double(o.monkeyRestarts) / 1000;
     m.game = gameOptions(o);
     MonkeyResult r = runMonkey(m);
     if (r.code == 2) {
@@ -130,7 +131,8 @@ int runMonkeyMode(const AppOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     out << "monkey: seed " << o.seed << ", " << r.inputs << " inputs in " << r.games << " games, "
-        << r.gameSeconds << " s of game time in " << r.wallSeconds << " s: ";
+        << r.restarts << " restarts checked, " << r.gameSeconds << " s of game time in " << r.wallSeconds
+        << " s: ";
     out << (r.code ? "FAILED\n" : "nothing found\n");
     // Where the inputs went, so that a run shows what it reached.
     std::string screens, levels;

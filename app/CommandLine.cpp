@@ -49,6 +49,8 @@ Options:
                        --store with the copy of them the monkey keeps beside it)
   --monkey-prefix FILE play the script FILE at the start of every game of the monkey, before
                        the random inputs (part of a walkthrough, say); the replay includes it
+  --monkey-restarts N  of a thousand inputs in a level with kept progress, about N end the game
+                       (an exit or a kill) and start it again to check the level comes back
   --help               print this help and exit
   --version            print the version and exit
 
@@ -60,6 +62,7 @@ Scripts: one command a line; '#' starts a comment.
   wait MS                        advance the clock, running every timer and frame
   deactivate | activate          the game goes away (focus lost, minimised) or comes back;
                                  while away its clock stands still and a wait passes no time
+  level N                        straight into level N, as a restarted player returns to it
   expect screen LABEL            the shell's screen; expect screen "" for the loading screen
   expect scene LABEL             the running level's scene
   expect visible PATH | expect hidden PATH
@@ -124,8 +127,10 @@ std::string combinationError(AppOptions& o) {
                    "--windowed or --bench";
         return {};
     }
-    if (!o.monkeyScript.empty() || !o.monkeyStore.empty() || !o.monkeyPrefix.empty() || o.seed != 1)
-        return "--seed, --monkey-script, --monkey-store and --monkey-prefix go with --monkey";
+    if (!o.monkeyScript.empty() || !o.monkeyStore.empty() || !o.monkeyPrefix.empty() || o.seed != 1 ||
+        o.monkeyRestarts)
+        return "--seed, --monkey-script, --monkey-store, --monkey-prefix and --monkey-restarts go with "
+               "--monkey";
     if (o.bench) {
         if (headlessRun || !o.record.empty() || o.windowed)
             return "--bench runs on its own; it cannot be combined with --script, --screenshot, --record or "
@@ -186,6 +191,15 @@ ParsedArgs parseCommandLine(const std::vector<std::string>& args) {
             o.*(sw->second) = true;
         } else if (text != std::end(TEXT_OPTIONS)) {
             ok = value(o.*(text->second));
+        } else if (opt == "--monkey-restarts") {
+            std::string v;
+            ok = value(v);
+            if (ok) {
+                if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos ||
+                    std::stol(v) > 1000)
+                    return fail("--monkey-restarts takes a whole number from 0 to 1000, not '" + v + "'");
+                o.monkeyRestarts = std::stol(v);
+            }
         } else if (opt == "--monkey" || opt == "--seed") {
             std::string v;
             ok = value(v);

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string monkeyScript;             // --monkey-script FILE
     std::string monkeyStore;              // --monkey-store FILE
     std::string monkeyPrefix;             // --monkey-prefix FILE
+    long monkeyRestarts = 0;              // --monkey-restarts N, in a thousand inputs
     std::string benchJson;                // --bench-json FILE
     std::string benchWalk;                // --bench-walk FILE (the bench's own child runs)
 };

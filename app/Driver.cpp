@@ -1,4 +1,6 @@
 #include "app/Driver.h"
+#include "engine/LevelBase.h"
+#include "levels/level1/level1.h"
 #include "platform/MovieClip.h"
 #include "platform/Stage.h"
 #include "platform/Text.h"
@@ -116,6 +118,19 @@ std::optional<std::string> Driver::flag(const std::string& name) const {
     }
     auto l = game_.level();
     return l ? l->field(name) : std::nullopt;
+}
+
+std::string Driver::levelState() const {
+    auto level = game_.level();
+    if (!level) return "no level";
+    std::string out = "scene " + level->currentLabel() + "\n";
+    const LevelFlags* flags = nullptr;
+    if (auto* l = dynamic_cast<LevelBase*>(level.get())) flags = &l->flags();
+    if (auto* l = dynamic_cast<level1*>(level.get())) flags = &l->flags();
+    if (flags)
+        for (auto& n : flags->names())
+            out += n + "=" + flags->text(n).value_or("?") + "\n";
+    return out;
 }
 
 } // namespace fd

@@ -39,6 +39,9 @@ class Driver {
     std::string scene() const;
     // A field of the running level, or of the shell with "shell." before the name.
     std::optional<std::string> flag(const std::string& name) const;
+    // The running level's scene and every flag and field it declares, a line each: what its kept
+    // progress brings back ("no level" without one).
+    std::string levelState() const;
 
     // A readable name for an object: its path of instance names from the shell down.
     static std::string describe(const DisplayObject* o);

@@ -12,6 +12,7 @@
 #include "platform/Stage.h"
 #include "platform/desktop/FileStore.h"
 #include "platform/desktop/Renderer.h"
+#include "shell/KeptProgress.h"
 #include "shell/Levels.h"
 #include "shell/Mainclass.h"
 #include "shell/contract.h"
@@ -117,6 +118,8 @@ class Monkey {
                     count();
                     step();
                     ++done_;
+                    if (failure_.empty() && !quit() && restartable() && uniform() < opt_.restartChance)
+                        restart(uniform() < 0.5);
                 }
                 gameMs_ += game_->scheduler().now();
                 if (failure_.empty()) endGame();
@@ -135,6 +138,8 @@ class Monkey {
             return r;
         }
         r.inputs = done_;
+        r.restarts = restarts_;
+        r.replay = replayCommand(); // a restart replays on its store
         r.gameSeconds = gameMs_ / 1000;
         r.wallSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         r.perScreen = perScreen_;
@@ -169,7 +174,7 @@ class Monkey {
         if (!opt_.game.assetDir.empty()) c += " --assets " + opt_.game.assetDir;
         if (opt_.game.ads != "house") c += " --ads " + opt_.game.ads;
         if (opt_.game.shellClass != "Mainclass") c += " --shell " + opt_.game.shellClass;
-        if (!opt_.storeFile.empty()) c += " --store " + replayStore();
+        if (!opt_.storeFile.empty() || restarted_) c += " --store " + replayStore();
         return c + " --script " + script_;
     }
 
@@ -231,6 +236,81 @@ class Monkey {
     bool quit() const {
         auto& app = game_->runtime().services().app;
         return app && app->exitRequested();
+    }
+
+    // --- a restart
+
+    // A level is played and its progress is kept: entered again, it must come back.
+    bool restartable() {
+        auto* shell = dynamic_cast<Mainclass*>(game_->shell());
+        return shell && drv_->screen() == "addlevel" && shell->store &&
+               shell->store->has(keptKey(shell->lev)) &&
+               drv_->flag("gamestart") == std::optional<std::string>("true");
+    }
+
+    void restart(bool kill) {
+        const int n = game_->shell()->lev;
+        const std::string file = "/Keydra.json", how = kill ? "a kill" : "an exit";
+        // Every input is flushed: the file now is what a kill -9 leaves.
+        auto again = std::make_unique<TempDir>("fivedoors-monkey-");
+        if (kill) fs::copy_file(game_->storeDir() + file, again->path() + file);
+        drv_->wait(3000);
+        const std::string want = drv_->levelState();
+        // The store holds the time of the last input; an exit may keep the time up to it.
+        const long sinceInput = inputCounts_[size_t(n - 1)], atEnd = counts()[size_t(n - 1)];
+        gameMs_ += game_->scheduler().now();
+        drv_.reset();
+        game_.reset(); // the end of the process
+        if (!kill) fs::copy_file(store_->path() + file, again->path() + file);
+        store_ = std::move(again);
+        // The replay starts on the store as it stood.
+        std::error_code ec;
+        fs::remove_all(replayStore(), ec);
+        fs::create_directories(replayStore(), ec);
+        fs::copy_file(store_->path() + file, replayStore() + file, ec);
+        restarted_ = true;
+
+        GameOptions g = opt_.game;
+        g.headless = true;
+        g.storeDir = store_->path();
+        game_ = std::make_unique<Game>(g);
+        game_->start();
+        drv_ = std::make_unique<Driver>(*game_);
+        lines_ = "# monkey, seed " + std::to_string(opt_.seed) + ", game " + std::to_string(games_) +
+                 " restarted after " + how + " in level " + std::to_string(n) + ", on the store it left\n" +
+                 "# replay: " + replayCommand() + "\n";
+        input("wait 10000", [&] { drv_->wait(10000); });
+        input("level " + std::to_string(n), [&] {
+            game_->shell()->lev = n;
+            game_->shell()->gotoScreen("addlevel");
+        });
+        input("wait 3000", [&] { drv_->wait(3000); });
+        if (!failure_.empty()) return;
+        ++restarts_;
+        const std::string got = drv_->levelState();
+        const long gotTime = counts()[size_t(n - 1)];
+        const std::string what = "level " + std::to_string(n) + " did not come back as it was after " + how;
+        if (got != want) {
+            // The first line that differs, as the replay's expectation.
+            std::istringstream a(want), b(got);
+            std::string la, lb;
+            while (std::getline(a, la) && std::getline(b, lb) && la == lb) {
+            }
+            std::string expect;
+            if (la.rfind("scene ", 0) == 0)
+                expect = "expect scene " + la.substr(6);
+            else if (auto eq = la.find('='); eq != std::string::npos)
+                expect = "expect flag " + la.substr(0, eq) + " \"" + la.substr(eq + 1) + "\"";
+            return fail(what + ": " + la + " became " + lb, expect.empty() ? std::string() : expect + "\n");
+        }
+        // Entering took three seconds of play.
+        if (gotTime < sinceInput - 1 || gotTime > (kill ? sinceInput : atEnd) + 4)
+            return fail(what + ": its time was " + std::to_string(sinceInput) +
+                            " s at the last input, it came back as " + std::to_string(gotTime) + " s",
+                        "expect flag shell.timeCount" + std::to_string(n) + " " + std::to_string(sinceInput) +
+                            "\n");
+        lastCounts_ = counts();
+        lastScreen_ = drv_->screen();
     }
 
     // --- one input
@@ -322,6 +402,7 @@ class Monkey {
             failure_ = "the game failed: " + std::string(e.what());
         }
         alarm(0);
+        if (line.rfind("wait", 0) != 0) inputCounts_ = counts();
         if (failure_.empty()) check(line);
     }
 
@@ -413,8 +494,9 @@ class Monkey {
     std::unique_ptr<Game> game_;
     std::unique_ptr<Driver> drv_;
     Renderer renderer_;
-    std::vector<long> lastCounts_;
-    long done_ = 0;
+    std::vector<long> lastCounts_, inputCounts_;
+    long done_ = 0, restarts_ = 0;
+    bool restarted_ = false;
     int games_ = 0;
     double gameMs_ = 0;
 };

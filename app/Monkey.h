@@ -20,18 +20,25 @@ namespace fd {
 // a hang or a sanitizer's report replays with `fivedoors --headless --script FILE` (the prefix
 // included; with a store file, on the copy of its values in FILE.store); a failed check ends
 // the script with the expectation that shows it.
+//
+// Now and then it ends the game while a level is played, starts it again on the same store and
+// enters the level: the level's scene, declared flags and fields and time must be as they were.
+// The replay of a restarted game starts on a copy of the store it restarted on.
 struct MonkeyOptions {
     uint64_t seed = 1;
     long inputs = 1000;
     std::string scriptPath; // empty: monkey-SEED.txt in the temporary folder
     std::string storeFile;  // empty: every game from a fresh store
     std::string prefixPath; // empty: no script before the random inputs
+    // After an input in a level with kept progress, the chance that the game ends (a normal
+    // exit, or a kill with the store as that input left it) and starts again on that store.
+    double restartChance = 0;
     GameOptions game;
 };
 
 struct MonkeyResult {
     int code = 0; // 0 nothing found, 1 a check failed, 2 an asset, prefix or store file error
-    long inputs = 0, games = 0;
+    long inputs = 0, games = 0, restarts = 0; // restarts: each checked that the level came back
     double gameSeconds = 0, wallSeconds = 0;
     std::string failure;    // what failed, empty when nothing did
     std::string scriptPath; // the replay of the game that failed (or of the last one)

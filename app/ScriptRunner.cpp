@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "shell/Levels.h"
 #include "shell/contract.h"
 
 #include <cerrno>
@@ -169,6 +170,14 @@ class Runner {
         }
         if (v == "deactivate" || v == "activate") {
             drv_.setActive(v == "activate");
+            return {};
+        }
+        // Straight into a level, past the level page, as a restarted player comes back to it.
+        if (v == "level") {
+            auto* shell = game_.shell();
+            if (!shell) return "level " + c.args[0] + ": no shell is running";
+            shell->lev = int(c.number);
+            shell->gotoScreen("addlevel");
             return {};
         }
         if (v == "wait") {
@@ -466,12 +475,21 @@ class CommandCheck {
             return true;
         }
         if (v == "deactivate" || v == "activate") return count(0, v);
+        if (v == "level") {
+            if (!count(1, "level N")) return false;
+            auto n = aq_[0] ? std::nullopt : toNumber(a_[0]);
+            if (!n || *n < 1 || *n > LEVEL_SLOTS || *n != std::floor(*n))
+                return bad("level needs a level from 1 to " + std::to_string(LEVEL_SLOTS) + ", not '" +
+                           a_[0] + "'");
+            c_.number = *n;
+            return true;
+        }
         if (v == "screenshot") return count(1, "screenshot FILE");
         if (v == "where") return count(1, "where PATH") && pathAt(0, "where PATH");
         if (v == "expect") return expectation();
         return bad("unknown command '" + v +
-                   "'; known: tap, down, move, up, key, wait, deactivate, activate, expect, "
-                   "screenshot, where");
+                   "'; known: tap, down, move, up, key, wait, deactivate, activate, level, "
+                   "expect, screenshot, where");
     }
 
     std::string why;

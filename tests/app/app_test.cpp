@@ -116,11 +116,26 @@ TEST(CommandLine, HelpAndVersion) {
         EXPECT_EQ(o.err, "");
     }
     // Every option the parser takes is in the help.
-    for (const char* opt :
-         {"--windowed", "--record FILE", "--demo FILE", "--headless", "--script FILE", "--screenshot FILE",
-          "--store DIR", "--ads none|house", "--assets DIR", "--shell CLASS", "--bench", "--bench-json FILE",
-          "--monkey INPUTS", "--seed N", "--monkey-script FILE", "--monkey-store FILE",
-          "--monkey-prefix FILE", "--help", "--version"})
+    for (const char* opt : {"--windowed",
+                            "--record FILE",
+                            "--demo FILE",
+                            "--headless",
+                            "--script FILE",
+                            "--screenshot FILE",
+                            "--store DIR",
+                            "--ads none|house",
+                            "--assets DIR",
+                            "--shell CLASS",
+                            "--bench",
+                            "--bench-json FILE",
+                            "--monkey INPUTS",
+                            "--seed N",
+                            "--monkey-script FILE",
+                            "--monkey-store FILE",
+                            "--monkey-prefix FILE",
+                            "--monkey-restarts N",
+                            "--help",
+                            "--version"})
         EXPECT_NE(helpText().find(std::string("  ") + opt + " "), std::string::npos) << opt;
     auto v = app({"--version"});
     EXPECT_EQ(v.code, 0);
@@ -496,4 +511,25 @@ TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
     auto help = binary({"--help"}, tmp);
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out, helpText());
+}
+
+// The monkey ends and restarts the game while a level is played (an exit or a kill), and each
+// time the level comes back as it stood; the replay of a restarted game starts on the store it
+// restarted on and enters the level again.
+TEST(Monkey, RestartsInALevelBringItBackAndTheReplayRepeatsThem) {
+    TempDir tmp;
+    const std::string replay = tmp.file("replay.txt");
+    auto o = app({"--monkey", "300", "--seed", "2", "--ads", "none", "--monkey-restarts", "10",
+                  "--monkey-script", replay});
+    ASSERT_EQ(o.code, 0) << o.err << o.out;
+    auto at = o.out.find(" restarts checked");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    auto from = o.out.rfind(' ', at - 1) + 1;
+    EXPECT_GT(std::stol(o.out.substr(from, at - from)), 0) << o.out;
+    std::string text = readText(replay);
+    ASSERT_NE(text.find("restarted after"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\nlevel "), std::string::npos) << text.substr(0, 400);
+    auto again =
+        binary({"--headless", "--ads", "none", "--store", replay + ".store", "--script", replay}, tmp);
+    EXPECT_EQ(again.code, 0) << again.err;
 }

@@ -3,8 +3,6 @@
 // store and the level entered: its scene, inventory, flags, clips and level time are as they
 // were, and played on to its end it scores and records as a level never left.
 #include "app/ScriptRunner.h"
-#include "engine/LevelBase.h"
-#include "levels/level1/level1.h"
 #include "platform/MovieClip.h"
 #include "platform/desktop/FileStore.h"
 #include "support/GameFixture.h"
@@ -101,13 +99,7 @@ class KeptProgressTest : public GameTest {
         std::ostringstream out;
         auto level = game->level();
         if (!level) return "no level";
-        out << "scene " << drv->scene() << "\n";
-        const LevelFlags* flags = nullptr;
-        if (auto* l = dynamic_cast<LevelBase*>(level.get())) flags = &l->flags();
-        if (auto* l = dynamic_cast<level1*>(level.get())) flags = &l->flags();
-        if (flags)
-            for (auto& n : flags->names())
-                out << n << "=" << flags->text(n).value_or("?") << "\n";
+        out << drv->levelState();
         describe(*level, "level", out);
         return out.str();
     }
