@@ -240,10 +240,13 @@ class Monkey {
 
     // --- a restart
 
-    // A level is played and its progress is kept: entered again, it must come back.
+    // A level is played and its progress is kept: entered again, it must come back. Right
+    // after an input in it: the rebuild returns the level to that moment, and what a wait lets
+    // run after it would run again after the rebuild, not before.
     bool restartable() {
         auto* shell = dynamic_cast<Mainclass*>(game_->shell());
-        return shell && drv_->screen() == "addlevel" && shell->store &&
+        return shell && !lastWasWait_ && drv_->screen() == "addlevel" && shell->store && shell->bgClip &&
+               shell->bgClip == inputLevel_.lock() &&
                shell->store->has(keptKey(shell->lev)) &&
                drv_->flag("gamestart") == std::optional<std::string>("true");
     }
@@ -254,7 +257,6 @@ class Monkey {
         // Every input is flushed: the file now is what a kill -9 leaves.
         auto again = std::make_unique<TempDir>("fivedoors-monkey-");
         if (kill) fs::copy_file(game_->storeDir() + file, again->path() + file);
-        drv_->wait(3000);
         const std::string want = drv_->levelState();
         // The store holds the time of the last input; an exit may keep the time up to it.
         const long sinceInput = inputCounts_[size_t(n - 1)], atEnd = counts()[size_t(n - 1)];
@@ -284,7 +286,8 @@ class Monkey {
             game_->shell()->lev = n;
             game_->shell()->gotoScreen("addlevel");
         });
-        input("wait 3000", [&] { drv_->wait(3000); });
+        // The game screen makes its level 10 ms after it is entered.
+        input("wait 10", [&] { drv_->wait(10); });
         if (!failure_.empty()) return;
         ++restarts_;
         const std::string got = drv_->levelState();
@@ -402,7 +405,12 @@ class Monkey {
             failure_ = "the game failed: " + std::string(e.what());
         }
         alarm(0);
-        if (line.rfind("wait", 0) != 0) inputCounts_ = counts();
+        lastWasWait_ = line.rfind("wait", 0) == 0;
+        if (!lastWasWait_) {
+            inputCounts_ = counts();
+            auto* shell = game_->shell();
+            inputLevel_ = shell ? shell->bgClip : nullptr;
+        }
         if (failure_.empty()) check(line);
     }
 
@@ -429,11 +437,17 @@ class Monkey {
 
     void check(const std::string& line) {
         const std::string screen = drv_->screen();
-        // A level's seconds count only while it is played.
+        // A level's seconds count only while it is played. The totals go back to a level's
+        // first recorded time, which the store keeps.
         auto now = counts();
+        auto* shell = dynamic_cast<Mainclass*>(game_->shell());
+        auto recorded = [shell](int n) {
+            auto v = shell && shell->store ? shell->store->get("timeCount" + std::to_string(n)) : std::nullopt;
+            return v && v->is_number_integer() ? v->get<long>() : -1;
+        };
         if (lastScreen_ != "addlevel" && screen != "addlevel")
             for (int n = 1; n <= LEVEL_SLOTS; ++n)
-                if (now[size_t(n - 1)] != lastCounts_[size_t(n - 1)])
+                if (now[size_t(n - 1)] != lastCounts_[size_t(n - 1)] && now[size_t(n - 1)] != recorded(n))
                     return fail("level " + std::to_string(n) + "'s time counted on the screen \"" + screen +
                                     "\" (" + std::to_string(lastCounts_[size_t(n - 1)]) + " to " +
                                     std::to_string(now[size_t(n - 1)]) + ") after: " + line,
@@ -450,7 +464,6 @@ class Monkey {
             bool held;
         };
         std::vector<Cover> covers;
-        auto* shell = game_->shell();
         DisplayObject::Ptr ophide = shell ? shell->ophide() : nullptr;
         auto level = game_->level();
         if (auto* lv = dynamic_cast<LevelBase*>(level.get());
@@ -495,8 +508,9 @@ class Monkey {
     std::unique_ptr<Driver> drv_;
     Renderer renderer_;
     std::vector<long> lastCounts_, inputCounts_;
+    std::weak_ptr<DisplayObject> inputLevel_; // the level object the last input was taken in
     long done_ = 0, restarts_ = 0;
-    bool restarted_ = false;
+    bool restarted_ = false, lastWasWait_ = false;
     int games_ = 0;
     double gameMs_ = 0;
 };

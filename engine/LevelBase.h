@@ -223,6 +223,7 @@ class LevelBase : public MovieClip, public LevelAids {
     template <class T> void declareField(std::string name, T& field) {
         flags_.addField(std::move(name), field);
     }
+    void declareTimer(std::string name, int& timerId) { flags_.addTimer(std::move(name), timerId); }
     void created() override;
 
   private:

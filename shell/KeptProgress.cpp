@@ -1,4 +1,5 @@
 #include "shell/KeptProgress.h"
+#include "platform/Scheduler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,7 @@ namespace fd {
 
 namespace {
 // Raised when what is kept, or how a level replays it, changes meaning.
-constexpr const char* KEPT_FORMAT = "kept-1";
+constexpr const char* KEPT_FORMAT = "kept-2";
 } // namespace
 
 std::string keptKey(int n) { return "keep" + std::to_string(n); }
@@ -17,7 +18,7 @@ nlohmann::json keptToJson(const KeptLevel& k) {
     nlohmann::json inputs = nlohmann::json::array();
     for (const KeptInput& in : k.inputs)
         inputs.push_back({in.ms, in.kind, in.x, in.y, in.scene});
-    return {{"digest", k.digest}, {"time", k.time}, {"inputs", std::move(inputs)}};
+    return {{"digest", k.digest}, {"time", k.time}, {"phase", k.phase}, {"inputs", std::move(inputs)}};
 }
 
 std::optional<KeptLevel> keptFromJson(const nlohmann::json& v, std::string& why) {
@@ -30,12 +31,16 @@ std::optional<KeptLevel> keptFromJson(const nlohmann::json& v, std::string& why)
     auto d = v.find("digest");
     auto t = v.find("time");
     auto in = v.find("inputs");
+    auto ph = v.find("phase");
     if (d == v.end() || !d->is_string()) return bad("no digest");
     if (t == v.end() || !t->is_number_integer() || t->get<long long>() < 0 || t->get<long long>() > INT32_MAX)
         return bad("no time count");
     if (in == v.end() || !in->is_array()) return bad("no inputs");
+    if (ph == v.end() || !ph->is_number() || !(ph->get<double>() >= 0 && ph->get<double>() < Scheduler::FRAME_MS))
+        return bad("no place between frames");
     k.digest = d->get<std::string>();
     k.time = t->get<int>();
+    k.phase = ph->get<double>();
     double last = 0;
     for (const auto& e : *in) {
         if (!e.is_array() || e.size() != 5 || !e[0].is_number() || !e[1].is_number_integer() ||
@@ -43,7 +48,7 @@ std::optional<KeptLevel> keptFromJson(const nlohmann::json& v, std::string& why)
             return bad("an input that is not [ms, kind, x, y, scene]");
         KeptInput ki{e[0].get<double>(), e[1].get<int>(), e[2].get<double>(), e[3].get<double>(),
                      e[4].get<std::string>()};
-        if (!std::isfinite(ki.ms) || ki.ms < last || ki.kind < KeptInput::Down || ki.kind > KeptInput::Back ||
+        if (!std::isfinite(ki.ms) || ki.ms < last || ki.kind < KeptInput::Down || ki.kind > KeptInput::Settle ||
             !std::isfinite(ki.x) || !std::isfinite(ki.y))
             return bad("an input out of order or of no known kind");
         last = ki.ms;

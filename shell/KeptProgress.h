@@ -12,7 +12,8 @@
 namespace fd {
 
 struct KeptInput {
-    enum Kind { Down = 0, Move = 1, Up = 2, Back = 3 };
+    // Settle: a rebuild closed the options panel and the questions here, as it does at its end.
+    enum Kind { Down = 0, Move = 1, Up = 2, Back = 3, Settle = 4 };
     double ms = 0; // since the level was made
     int kind = Down;
     double x = 0, y = 0;
@@ -22,6 +23,9 @@ struct KeptInput {
 struct KeptLevel {
     std::string digest; // of the level's content; another digest is another level
     int time = 0;       // the shell's running time count of the level
+    // Where between two frames of the clock's fixed grid the level was made: it is made again
+    // at the same place, so its frames and timers fall between its inputs as they did.
+    double phase = 0;
     std::vector<KeptInput> inputs;
 };
 

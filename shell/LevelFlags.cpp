@@ -1,4 +1,5 @@
 #include "shell/LevelFlags.h"
+#include "platform/Runtime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,8 @@ void LevelFlags::addField(std::string name, std::string& field) {
     texts_.emplace_back(std::move(name), &field);
 }
 
+void LevelFlags::addTimer(std::string name, int& timerId) { timers_.emplace_back(std::move(name), &timerId); }
+
 bool* LevelFlags::find(const std::string& name) const {
     for (auto& [n, f] : singles_)
         if (n == name) return f;
@@ -81,6 +84,9 @@ std::optional<std::string> LevelFlags::text(const std::string& name) const {
         if (n == name) return std::to_string(*v);
     for (auto& [n, v] : texts_)
         if (n == name) return *v;
+    for (auto& [n, v] : timers_)
+        if (n == name)
+            return std::string(*v == 0 ? "0" : Runtime::get().scheduler().isActive(*v) ? "running" : "stopped");
     return std::nullopt;
 }
 
@@ -94,6 +100,8 @@ std::vector<std::string> LevelFlags::names() const {
     for (auto& [n, v] : fields_)
         all.push_back(n);
     for (auto& [n, v] : texts_)
+        all.push_back(n);
+    for (auto& [n, v] : timers_)
         all.push_back(n);
     return all;
 }

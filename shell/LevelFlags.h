@@ -64,6 +64,9 @@ class LevelFlags {
     void add(std::string name, bool& flag);
     void addField(std::string name, int& field);
     void addField(std::string name, std::string& field);
+    // A field holding a timer's id: it reads "0" when none was set, else "running" or
+    // "stopped", since the id itself differs from one run of the game to the next.
+    void addTimer(std::string name, int& timerId);
 
     // The flag by its game name; null when it is not declared.
     bool* find(const std::string& name) const;
@@ -83,6 +86,7 @@ class LevelFlags {
     std::vector<std::pair<std::string, bool*>> singles_;
     std::vector<std::pair<std::string, int*>> fields_;
     std::vector<std::pair<std::string, std::string*>> texts_;
+    std::vector<std::pair<std::string, int*>> timers_;
 };
 
 } // namespace fd

@@ -10,6 +10,8 @@
 #include "shell/Levels.h"
 #include "shell/Mainclass.h"
 
+#include <cmath>
+
 namespace fd {
 
 namespace {
@@ -32,7 +34,12 @@ void Mainclass::keepInput(const StageInput& in) {
     if (in.kind == 0) pressed_ = true;
     bool wasPressed = pressed_;
     if (in.kind == 2) pressed_ = false;
-    if (replaying_ || inputToAd_ || !keptLevel_ || !store) return;
+    if (replaying_ || !keptLevel_ || !store) return;
+    // An ad's input is not the level's, but the level time it took is.
+    if (inputToAd_) {
+        if (in.kind != 1) keepTime();
+        return;
+    }
     // Hovering changes nothing in a level; the moves of a press are its drag.
     if (in.kind == 1 && !wasPressed) return;
     if (in.kind == 3 && in.key != KEY_BACK) return;
@@ -43,9 +50,16 @@ void Mainclass::keepInput(const StageInput& in) {
         lev != keptLevel_)
         return;
     if (auto* app = Runtime::get().services().app.get(); app && app->exitRequested()) return;
-    kept_.inputs.push_back({Runtime::get().scheduler().now() - levelMadeAt_,
-                            in.kind == 3 ? int(KeptInput::Back) : in.kind, in.x, in.y, sceneOf(level)});
+    kept_.inputs.push_back(
+        {sinceMade(), in.kind == 3 ? int(KeptInput::Back) : in.kind, in.x, in.y, sceneOf(level)});
     writeKept();
+}
+
+// Never before the last kept input: a rebuild leaves the clock where that input was, give or
+// take the last bit of a double.
+double Mainclass::sinceMade() const {
+    double ms = Runtime::get().scheduler().now() - levelMadeAt_;
+    return kept_.inputs.empty() ? ms : std::max(ms, kept_.inputs.back().ms);
 }
 
 void Mainclass::keepTime() {
@@ -109,44 +123,63 @@ void Mainclass::retryLevel(int n) {
     startFunc();
 }
 
+// A kept level is made again at the place between two frames where it was first made.
+double Mainclass::keptMadeTime() {
+    auto& sched = Runtime::get().scheduler();
+    double now = sched.now();
+    auto stored = store && levelEntry(lev) ? store->get(keptKey(lev)) : std::nullopt;
+    std::string why;
+    auto k = stored ? keptFromJson(*stored, why) : std::nullopt;
+    if (!k) return now;
+    constexpr double F = Scheduler::FRAME_MS;
+    double t = std::floor(now / F) * F + k->phase;
+    if (t < now) t += F;
+    sched.leapTo(t);
+    return t;
+}
+
 void Mainclass::rebuildLevel(double madeAt) {
     keptLevel_ = 0;
     kept_ = {};
     keptClip_.reset();
     retryLevel_ = 0;
     if (!store || !levelEntry(lev) || !bgClip) return;
+    const int n = lev;
     levelMadeAt_ = madeAt;
-    kept_.digest = digestOf(levelClass(lev));
     keptClip_ = bgClip;
-    int n = lev;
-    std::string key = keptKey(n);
-    auto stored = store->get(key);
-    keptLevel_ = n;
-    if (!stored) return;
+    const KeptLevel fresh{digestOf(levelClass(n)), 0, std::fmod(madeAt, Scheduler::FRAME_MS), {}};
+    auto stored = store->get(keptKey(n));
     std::string why;
-    auto k = keptFromJson(*stored, why);
-    if (k && k->digest != kept_.digest) why = "it was kept by another version of the level";
-    if (!k || !why.empty()) {
-        logWarn("shell: level " + std::to_string(n) + "'s kept progress is dropped (" + why +
-                "); the level starts afresh");
-        dropKeptProgress(n);
-        keptLevel_ = n;
-        return;
+    auto k = stored ? keptFromJson(*stored, why) : std::nullopt;
+    if (k && k->digest != fresh.digest) {
+        why = "it was kept by another version of the level";
+        k.reset();
     }
-    replaying_ = true;
-    bool ok = replayKept(*k, why);
-    replaying_ = false;
-    if (!ok) {
+    bool replayed = false, ok = false;
+    if (k) {
+        replaying_ = replayed = true;
+        ok = replayKept(*k, why);
+        replaying_ = false;
+    }
+    if (stored && !ok) {
         logWarn("shell: level " + std::to_string(n) + "'s kept progress is dropped (" + why +
                 "); the level starts afresh");
         dropKeptProgress(n);
-        startFunc();
+        // A replay that strayed has changed the level: it is made anew.
+        if (replayed) return startFunc();
+    }
+    keptLevel_ = n;
+    if (!ok) {
+        kept_ = fresh;
         return;
     }
     kept_ = *k;
-    kept_.digest = digestOf(levelClass(n));
     timeCount[n] = k->time;
-    closeCovers();
+    // What the rebuild closes was open when the level was left: the next rebuild closes it here too.
+    if (closeCovers()) {
+        kept_.inputs.push_back({sinceMade(), KeptInput::Settle, 0, 0, sceneOf(bgClip)});
+        writeKept();
+    }
     // The sounds the replay started would all sound at once: only the music goes on.
     if (auto* snd = Runtime::get().services().sound.get();
         snd && snd->activeCount() > (bgSoundChannel && snd->playing(bgSoundChannel) ? 1 : 0)) {
@@ -176,8 +209,11 @@ bool Mainclass::replayKept(const KeptLevel& k, std::string& why) {
         case KeptInput::Up:
             st.pointerUp(in.x, in.y);
             break;
-        default:
+        case KeptInput::Back:
             st.keyDown(KEY_BACK);
+            break;
+        default:
+            closeCovers();
         }
         if (bgClip != level || sceneOf(level) != in.scene) {
             why = "after input " + std::to_string(i + 1) + " the level shows '" +
@@ -186,14 +222,6 @@ bool Mainclass::replayKept(const KeptLevel& k, std::string& why) {
         }
     }
     return true;
-}
-
-// A rebuild that ended under the options panel or a question returns to play.
-void Mainclass::closeCovers() {
-    Event e{EventType::Click};
-    if (auto q = getChildByName("gamesClose_mc"); q && q->visible()) noFunclose1(e);
-    if (auto ask = getChildByName("leaveAsk_mc"); ask && ask->visible()) leaveNoFun(e);
-    if (optionsOpen) closeOptionsPanel(e);
 }
 
 } // namespace fd

@@ -223,7 +223,8 @@ DisplayObject::Ptr Mainclass::gamesPanel_mc() const { return getChildByName("gam
 void Mainclass::startFunc() {
     if (currentFrameLabel() != "addlevel") return;
     dropLevel();
-    double madeAt = Runtime::get().scheduler().now();
+    closeCovers();
+    double madeAt = keptMadeTime();
     std::string cls = levelClass(lev);
     auto& lib = Runtime::get().library();
     if (!lib.find(cls)) {
@@ -244,9 +245,6 @@ void Mainclass::startFunc() {
     levelOwner_ = std::make_shared<OwnerGroup>(cls);
     level->setOwner(levelOwner_);
     bgClip = level;
-    // The cover belongs to the options panel: one opened in the moment before the level came
-    // keeps it, or the level would play on under the open panel.
-    if (!optionsOpen) hideStopPanel();
     level->setPosition(0, 0);
     holder->addChild(level);
     // Its first frame runs once it is in place, as for any placed clip: the clips of that
@@ -289,6 +287,9 @@ void Mainclass::dropLevel() {
         if (st->dragging() && bgClip->contains(st->dragging())) st->stopDrag();
     rt.cancelOwner(levelOwner_);
     levelOwner_.reset();
+    // Off the display too: a level made in its place (a restart, a try again) would otherwise
+    // lie over it, and a tap where the new one takes none would reach the old one.
+    if (bgClip) bgClip->removeFromParent();
     bgClip.reset();
     hideHourglass();
 }

@@ -196,10 +196,15 @@ class Mainclass : public MovieClip, public ShellContract {
     // Kept progress (shell/LevelKeeping.cpp): the running level's input since it was made.
     void keepInput(const StageInput& in);
     void keepTime();
+    double sinceMade() const;
     void writeKept();
+    double keptMadeTime();
     void rebuildLevel(double madeAt);
     bool replayKept(const KeptLevel& k, std::string& why);
-    void closeCovers();
+    // The options panel and the questions closed, at once: nothing slides or fades over a
+    // level being made or rebuilt, so its taps land as they did when it was played. True when
+    // anything was open or on its way.
+    bool closeCovers();
     KeptLevel kept_, retry_;
     int retryLevel_ = 0;
     int keptLevel_ = 0; // the level being kept, 0 for none

@@ -85,6 +85,7 @@ void Mainclass::closeOptionsPanel(Event&) {
 }
 
 void Mainclass::muteFunc(Event&) {
+    if (replaying_) return; // a rebuild leaves the player's sound choice as it is
     auto panel = getChildByName("optionsPanel");
     auto sound = panel ? std::dynamic_pointer_cast<MovieClip>(panel->getChildByName("sound")) : nullptr;
     auto& sv = Runtime::get().services();
@@ -107,6 +108,7 @@ void Mainclass::muteFunc(Event&) {
 }
 
 void Mainclass::walkFun(Event&) {
+    if (replaying_) return; // a rebuild opens no page
     int n = lev;
     openConfigured([n](const Config& c) { return c.walkthrough(n); },
                    "the walkthrough of level " + std::to_string(n));
@@ -162,7 +164,6 @@ void Mainclass::restartLevel() {
     dropKeptProgress(lev);
     optionsOpen = false;
     hideStopPanel();
-    slidePanel(getChildByName("optionsPanel"), CLOSED_Y);
     startFunc();
 }
 
@@ -172,6 +173,33 @@ void Mainclass::leaveLevelFor(const std::string& screen) {
     if (screen == "playPage")
         if (auto& snd = Runtime::get().services().sound) snd->stopAll();
     gotoScreen(screen);
+}
+
+bool Mainclass::closeCovers() {
+    Event e{EventType::Click};
+    auto& tw = Runtime::get().tweens();
+    bool closed = false;
+    if (auto q = getChildByName("gamesClose_mc"); q && q->visible()) {
+        noFunclose1(e);
+        tw.killOf(q.get());
+        q->hide();
+        q->setY(1500);
+        closed = true;
+    }
+    if (auto ask = getChildByName("leaveAsk_mc"); ask && ask->visible()) {
+        leaveNoFun(e);
+        closed = true;
+    }
+    if (optionsOpen) {
+        closeOptionsPanel(e);
+        closed = true;
+    }
+    if (auto panel = getChildByName("optionsPanel"); panel && (panel->x() != PANEL_X || panel->y() != CLOSED_Y)) {
+        tw.killOf(panel.get());
+        panel->setPosition(PANEL_X, CLOSED_Y);
+        closed = true;
+    }
+    return closed;
 }
 
 } // namespace fd

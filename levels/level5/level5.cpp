@@ -67,7 +67,7 @@ UseRule ward(int item, int target, int playFrom) {
 
 level5::level5() : LevelBase(makeConstants(), level5Flags()) {
     declareField("csidf", csidf);
-    declareField("sidf", sidf);
+    declareTimer("sidf", sidf);
     declareField("min1", min1);
     declareField("sec1", sec1);
     rules_ = {

@@ -81,6 +81,9 @@ TEST_F(AidsTest, LeavingAsksNothingAndRestartAsksFirst) {
     L = dynamic_cast<LevelBase*>(game->level().get());
     ASSERT_TRUE(L);
     EXPECT_NE(L, before);
+    auto holder = drv->find("cont_mc");
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->children().size(), 1u) << "the old level still lies under the new one";
     EXPECT_FALSE(L->th[16]) << "the level did not start afresh";
     EXPECT_EQ(L->sceneLabel(), "bg1");
     EXPECT_FALSE(drv->find("stopPanel")->visible());

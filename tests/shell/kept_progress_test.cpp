@@ -2,6 +2,7 @@
 // normal exit, or killed with the store as it stood after an input), started again on the same
 // store and the level entered: its scene, inventory, flags, clips and level time are as they
 // were, and played on to its end it scores and records as a level never left.
+#include "app/Monkey.h"
 #include "app/ScriptRunner.h"
 #include "platform/MovieClip.h"
 #include "platform/desktop/FileStore.h"
@@ -237,4 +238,26 @@ TEST_F(KeptProgressTest, Level5sTryAgainReturnsOneTapBeforeTheCountdownAndALossK
     tap("levl5");
     wait(2000 + 1500);
     EXPECT_EQ(state(), fresh);
+}
+
+// Random play does what no walkthrough does: restarts and taps while the options panel slides,
+// a level left with its panel open and rebuilt, taps mid-animation, levels entered at any
+// moment between two frames. Ended and started again now and then, every level it was in
+// must come back as it stood (the monkey compares scene, flags, fields and time).
+TEST(KeptProgressRandomTest, RandomPlayEndedAtRandomMomentsComesBackEachTime) {
+    for (uint64_t seed : {4, 22}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        MonkeyOptions opt;
+        opt.seed = seed;
+        opt.inputs = 1000;
+        opt.restartChance = 0.2;
+        opt.game.ads = "none";
+        opt.scriptPath = (std::filesystem::temp_directory_path() /
+                          ("fivedoors-kept-monkey-" + std::to_string(seed) + ".txt"))
+                             .string();
+        MonkeyResult r = runMonkey(opt);
+        EXPECT_EQ(r.code, 0) << r.failure << "\nreplay: " << r.replay;
+        EXPECT_GE(r.restarts, 3);
+        std::filesystem::remove(opt.scriptPath);
+    }
 }

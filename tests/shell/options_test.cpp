@@ -411,7 +411,9 @@ TEST_F(OptionsTest, ACountAskedForUnderTheOpenPanelStartsOnlyWhenItCloses) {
 }
 
 // Level 1 arms its targets on a pointer-up anywhere: under the open panel no tap may reach such a
-// screen-wide listener, even when the panel was opened in the 10 ms before the level existed.
+// screen-wide listener. A panel opened in the 10 ms before the level existed is closed by the
+// level's arrival (a level always starts, and is rebuilt, with nothing over it); opened again,
+// it holds as in play.
 TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
     for (bool early : {false, true}) {
         SCOPED_TRACE(early ? "opened before the level" : "opened in play");
@@ -426,6 +428,11 @@ TEST_F(OptionsTest, TapsOnTheOpenPanelAndItsCoverReachNoScreenWideListener) {
         tap("levl1");
         if (!early) wait(100);
         openOptions();
+        if (early) {
+            EXPECT_FALSE(shell().optionsOpen) << "the level came under a panel opened before it";
+            EXPECT_FALSE(stopPanelShown());
+            openOptions();
+        }
         ASSERT_NE(game->level(), nullptr);
         ASSERT_TRUE(shell().optionsOpen);
         EXPECT_TRUE(stopPanelShown()) << "the level came under the open panel's cover";
