@@ -1,4 +1,5 @@
 #include "platform/desktop/Window.h"
+#include "platform/GameClock.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
@@ -42,11 +43,10 @@ struct Sdl {
 
 class Loop {
   public:
-    Loop(Runtime& rt, const WindowOptions& o, Sdl& sdl) : rt_(rt), opt_(o), sdl_(sdl) {
-        freq_ = double(SDL_GetPerformanceFrequency());
-        start_ = SDL_GetPerformanceCounter();
-        base_ = rt.scheduler().now();
-    }
+    Loop(Runtime& rt, const WindowOptions& o, Sdl& sdl)
+        : rt_(rt), opt_(o), sdl_(sdl), clock_(rt.scheduler(), [freq = double(SDL_GetPerformanceFrequency())] {
+              return double(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+          }) {}
 
     int run() {
         if (!openScreen()) return 3;
@@ -84,21 +84,7 @@ class Loop {
         return !quit_;
     }
 
-    // Milliseconds on the monotonic clock, continuing the game clock where it stood.
-    // While the game is away the clock stands where it went away; coming back shifts the base
-    // by the time away, so nothing catches up.
-    // A level rebuilt from its kept input moves the game clock ahead at once: the base follows,
-    // so the game goes on from there instead of waiting for the real clock.
-    double now() {
-        if (!active_) return awayAt_;
-        double t = realNow(), game = rt_.scheduler().now();
-        if (t < game) {
-            base_ += game - t;
-            t = game;
-        }
-        return t;
-    }
-    double realNow() const { return base_ + double(SDL_GetPerformanceCounter() - start_) * 1000.0 / freq_; }
+    double now() { return clock_.now(); }
 
     bool exitAsked() {
         auto& app = rt_.services().app;
@@ -226,7 +212,7 @@ class Loop {
         double next = std::min(rt_.scheduler().nextDue(), until);
         SDL_Event ev;
         int got;
-        if (!std::isfinite(next) || !active_) {
+        if (!std::isfinite(next) || !clock_.active()) {
             got = SDL_WaitEvent(&ev);
         } else {
             double ms = std::ceil(next - now());
@@ -265,14 +251,12 @@ class Loop {
     }
 
     void setActive(bool on) {
-        if (on == active_) return;
+        if (on == clock_.active()) return;
         if (on) {
-            base_ += awayAt_ - realNow();
-            active_ = true;
+            clock_.comeBack();
         } else {
             rt_.scheduler().advanceTo(now());
-            awayAt_ = now();
-            active_ = false;
+            clock_.goAway();
         }
         if (opt_.onInput) opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
         if (on)
@@ -360,9 +344,9 @@ class Loop {
     const WindowOptions& opt_;
     Sdl& sdl_;
     Renderer renderer_;
-    double freq_ = 1, base_ = 0, awayAt_ = 0;
+    GameClock clock_;
     Uint64 start_ = 0;
-    bool quit_ = false, handShown_ = false, active_ = true;
+    bool quit_ = false, handShown_ = false;
     // The whole screen is to be shown (a new screen), or shown again as it is (exposed).
     bool whole_ = true, expose_ = false;
     std::vector<SDL_Rect> pending_; // drawn, not yet shown

@@ -1,4 +1,5 @@
 #include "platform/web/PageLoop.h"
+#include "platform/GameClock.h"
 #include "platform/Events.h"
 #include "platform/Library.h"
 #include "platform/Runtime.h"
@@ -19,25 +20,11 @@ namespace {
 class Loop {
   public:
     Loop(Runtime& rt, std::function<void()> afterTurn)
-        : rt_(rt), afterTurn_(std::move(afterTurn)), base_(rt.scheduler().now()), start_(fd_page_now()) {
+        : rt_(rt), afterTurn_(std::move(afterTurn)), clock_(rt.scheduler(), [] { return fd_page_now(); }) {
         renderer_.resize(fd_page_width(), fd_page_height());
     }
 
-    // Milliseconds on the page's clock, continuing the game clock where it stood.
-    // While the game is away the clock stands where it went away; coming back shifts the base
-    // by the time away, so nothing catches up.
-    // A level rebuilt from its kept input moves the game clock ahead at once: the base follows,
-    // so the game goes on from there instead of waiting for the real clock.
-    double now() {
-        if (!active_) return awayAt_;
-        double t = realNow(), game = rt_.scheduler().now();
-        if (t < game) {
-            base_ += game - t;
-            t = game;
-        }
-        return t;
-    }
-    double realNow() const { return base_ + fd_page_now() - start_; }
+    double now() { return clock_.now(); }
 
     // Runs what is due, asks for a frame when the screen changed, and sleeps until the next due
     // step: a still page has no timer and no frame pending.
@@ -46,7 +33,7 @@ class Loop {
         if (afterTurn_) afterTurn_();
         if (renderer_.needsRedraw()) fd_page_request_frame();
         double next = rt_.scheduler().nextDue();
-        fd_page_wake_at(std::isfinite(next) && active_ ? std::max(0.0, std::ceil(next - now())) : -1);
+        fd_page_wake_at(std::isfinite(next) && clock_.active() ? std::max(0.0, std::ceil(next - now())) : -1);
     }
 
     void frame() {
@@ -76,14 +63,12 @@ class Loop {
     }
 
     void setActive(bool on) {
-        if (on == active_) return;
+        if (on == clock_.active()) return;
         if (on) {
-            base_ += awayAt_ - realNow();
-            active_ = true;
+            clock_.comeBack();
         } else {
             rt_.scheduler().advanceTo(now());
-            awayAt_ = now();
-            active_ = false;
+            clock_.goAway();
         }
         if (on)
             rt_.stage().activate();
@@ -108,8 +93,8 @@ class Loop {
     Runtime& rt_;
     std::function<void()> afterTurn_;
     CanvasRenderer renderer_;
-    double base_, start_, awayAt_ = 0;
-    bool hand_ = false, active_ = true;
+    GameClock clock_;
+    bool hand_ = false;
 };
 
 std::unique_ptr<Loop> g_loop;

@@ -519,7 +519,7 @@ TEST(Executable, AssetErrorsExitWithCode2AndTheLibrarysMessage) {
 TEST(Monkey, RestartsInALevelBringItBackAndTheReplayRepeatsThem) {
     TempDir tmp;
     const std::string replay = tmp.file("replay.txt");
-    auto o = app({"--monkey", "300", "--seed", "2", "--ads", "none", "--monkey-restarts", "10",
+    auto o = app({"--monkey", "300", "--seed", "7", "--ads", "none", "--monkey-restarts", "100",
                   "--monkey-script", replay});
     ASSERT_EQ(o.code, 0) << o.err << o.out;
     auto at = o.out.find(" restarts checked");
