@@ -32,7 +32,7 @@ FileLimit fileLimit(FileKind kind) {
     case FileKind::Script:
         return {"script", 64 * MiB};
     case FileKind::Store:
-        return {"store", 4 * MiB};
+        return {"store", 16 * MiB};
     case FileKind::Library:
         return {"library file", 16 * MiB};
     case FileKind::StringTable:

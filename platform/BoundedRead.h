@@ -17,7 +17,8 @@ struct FileLimit {
 
 // Limits, with the largest shipped file of each kind for scale: walkthrough scripts are
 // about 12 KB but recorded play and the monkey's replays run long (64 MiB); the store holds
-// under a kilobyte today and gains each level's kept progress (4 MiB); library files reach
+// under a kilobyte today and gains each level's kept progress, which the game keeps under 4 MiB
+// (16 MiB, so that a larger store still gives its language and scores); library files reach
 // 80 KB (16 MiB); string tables 4.5 KB (1 MiB); config.json 2 KB (1 MiB); pictures 70 KB of
 // SVG, while a PNG may replace any of them at a large size (32 MiB); the music is 1.3 MB
 // of WAV (64 MiB, several minutes uncompressed).

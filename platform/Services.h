@@ -23,6 +23,10 @@ class SoundDevice {
 };
 
 // --- local key-value store, one file per store name, written atomically on flush.
+// What the game keeps in a store stays under this; a store is read up to four times as large
+// (written by something else), and the game then gives up the levels' kept progress first.
+constexpr size_t STORE_BUDGET_BYTES = 4 * 1024 * 1024;
+
 class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;

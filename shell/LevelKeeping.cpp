@@ -80,15 +80,26 @@ void Mainclass::writeKept() {
     } else {
         store->set(key, j);
     }
-    // The store stays readable: kept progress goes first, never the language or the scores.
-    uint64_t limit = fileLimit(FileKind::Store).bytes;
-    for (int n = 1; n <= LEVEL_SLOTS && store->textBytes() >= limit; ++n)
-        if (n != keptLevel_) store->remove(keptKey(n));
-    if (keptLevel_ && store->textBytes() >= limit) {
-        store->remove(key);
-        keptLevel_ = 0;
-    }
+    fitStoreBudget();
     if (!store->flush()) logWarn("shell: the level's kept progress could not be written");
+}
+
+// The store stays within its budget: kept progress goes first, the running level's last,
+// never the language, the unlock count or the scores. True when anything was given up.
+bool Mainclass::fitStoreBudget() {
+    bool gaveUp = false;
+    auto over = [this] { return store->textBytes() >= STORE_BUDGET_BYTES; };
+    for (int n = 1; n <= LEVEL_SLOTS && over(); ++n)
+        if (n != keptLevel_ && store->has(keptKey(n))) {
+            store->remove(keptKey(n));
+            gaveUp = true;
+        }
+    if (keptLevel_ && over() && store->has(keptKey(keptLevel_))) {
+        store->remove(keptKey(keptLevel_));
+        keptLevel_ = 0;
+        gaveUp = true;
+    }
+    return gaveUp;
 }
 
 void Mainclass::dropKeptProgress(int n) {

@@ -1,4 +1,5 @@
 #include "shell/Mainclass.h"
+#include "platform/BoundedRead.h"
 #include "platform/Library.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
@@ -75,6 +76,11 @@ void Mainclass::created() {
 
     // 8. What the store holds.
     restoreStored();
+    if (store && fitStoreBudget()) {
+        logWarn("shell: the store is larger than " + byteSize(STORE_BUDGET_BYTES) +
+                "; the levels' kept progress is dropped to make room");
+        if (!store->flush()) logWarn("shell: the store could not be written");
+    }
 
     // The running level's input is kept as it is played.
     std::weak_ptr<DisplayObject> weak = self();

@@ -198,6 +198,7 @@ class Mainclass : public MovieClip, public ShellContract {
     void keepTime();
     double sinceMade() const;
     void writeKept();
+    bool fitStoreBudget();
     double keptMadeTime();
     void rebuildLevel(double madeAt);
     bool replayKept(const KeptLevel& k, std::string& why);

@@ -202,7 +202,7 @@ TEST_F(StoreTest, AFileThatCannotBeAStoreGivesTheDefaultsAtOnce) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[0].find("4 MiB"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(byteSize(limit)), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("starting from the defaults"), std::string::npos) << warnings[0];
         // The game plays on: a regular file's save replaces it (a folder stays in the way).
         s->set("strloc", 9);

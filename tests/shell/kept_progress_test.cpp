@@ -261,3 +261,25 @@ TEST(KeptProgressRandomTest, RandomPlayEndedAtRandomMomentsComesBackEachTime) {
         std::filesystem::remove(opt.scriptPath);
     }
 }
+
+// A store grown past the game's budget (written by something else): the levels' kept progress
+// is given up, level by level as far as needed, never the language, the unlock count or the
+// scores, and the store is back within its budget.
+TEST_F(KeptProgressTest, AStoreOverItsBudgetGivesUpKeptProgressFirst) {
+    nlohmann::json big = {{"strloc", 9}, {"selectCnt", 4}, {"gameScore1", 12345}, {"timeCount1", 99}};
+    for (int n : {2, 3})
+        big["keep" + std::to_string(n)] = {
+            {"digest", "kept-2:0"}, {"time", 5}, {"phase", 0}, {"inputs", std::string(3 * 1024 * 1024, 'x')}};
+    std::filesystem::create_directories(storeDir);
+    std::ofstream(storeDir + "/Keydra.json") << big.dump();
+    bootNoAds();
+    EXPECT_EQ(drv->flag("shell.strloc"), std::optional<std::string>("9"));
+    EXPECT_EQ(drv->flag("shell.selectCnt"), std::optional<std::string>("4"));
+    EXPECT_EQ(drv->flag("shell.gameScore1"), std::optional<std::string>("12345"));
+    EXPECT_EQ(drv->flag("shell.timeCount1"), std::optional<std::string>("99"));
+    auto st = openFileStore(storeDir, "Keydra");
+    EXPECT_FALSE(st->has("keep2"));
+    EXPECT_TRUE(st->has("keep3")) << "more kept progress went than the budget needed";
+    EXPECT_EQ(st->get("strloc"), nlohmann::json(9));
+    EXPECT_LT(std::filesystem::file_size(storeDir + "/Keydra.json"), STORE_BUDGET_BYTES);
+}
