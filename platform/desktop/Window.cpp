@@ -50,10 +50,15 @@ class Loop {
 
     int run() {
         if (!openScreen()) return 3;
-        if (opt_.play) {
-            int code = opt_.play([this](double ms) { return runFor(ms); });
-            return lostScreen_ ? 3 : code;
-        }
+        int code = opt_.play ? opt_.play([this](double ms) { return runFor(ms); }) : loop();
+        // Closing is going away for good: the game keeps what it keeps when sent away (a level's
+        // time up to now).
+        setActive(false, false);
+        return lostScreen_ ? 3 : code;
+    }
+
+  private:
+    int loop() {
         while (!quit_) {
             SDL_Event ev;
             while (!quit_ && SDL_PollEvent(&ev))
@@ -64,10 +69,9 @@ class Loop {
             frame();
             wait();
         }
-        return lostScreen_ ? 3 : 0;
+        return 0;
     }
 
-  private:
     // The loop for a while, on the real clock.
     bool runFor(double ms) {
         const double end = now() + ms;
@@ -250,7 +254,8 @@ class Loop {
         if (code == KEY_BACK && !cancelled) quit_ = true;
     }
 
-    void setActive(bool on) {
+    // `asInput`: the player's own doing, which a recording keeps (the window closing is not).
+    void setActive(bool on, bool asInput = true) {
         if (on == clock_.active()) return;
         if (on) {
             clock_.comeBack();
@@ -258,7 +263,8 @@ class Loop {
             rt_.scheduler().advanceTo(now());
             clock_.goAway();
         }
-        if (opt_.onInput) opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
+        if (opt_.onInput && asInput)
+            opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
         if (on)
             rt_.stage().activate();
         else

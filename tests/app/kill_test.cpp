@@ -171,3 +171,44 @@ TEST(KillTest, ALevelKilledAtRandomMomentsInTheWindowComesBackAsItStood) {
     EXPECT_GE(compared, 3) << "too few kills fell between two lines of the walkthrough";
     fs::remove_all(root);
 }
+
+// The window closed (SIGTERM arrives as the window's close) a while after the last input: the
+// level time kept runs up to the close, not to that input.
+TEST(KillTest, ClosingTheWindowKeepsTheLevelTimeUpToTheClose) {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Xvfb x;
+    ASSERT_TRUE(x.start()) << "Xvfb did not start";
+    const fs::path dir = fs::temp_directory_path() / ("fivedoors-close-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Into level 2 as its walkthrough goes, one tap, then no input for a long while.
+    std::string script;
+    for (const std::string& l : scriptLines()) {
+        script += l + "\n";
+        if (l == "expect scene bg1") break;
+    }
+    script += "tap hit1\nwait 60000\n";
+    const std::string file = (dir / "demo.txt").string();
+    std::ofstream(file) << script;
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", x.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (FILE* log = std::fopen((dir / "log.txt").c_str(), "w")) dup2(fileno(log), 2);
+        execl(FD_BINARY, "fivedoors", "--windowed", "--ads", "none", "--store", dir.c_str(), "--demo",
+              file.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    // The tap comes about 14 s in; the close 10 s after it.
+    std::this_thread::sleep_for(std::chrono::seconds(24));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::string warned;
+    auto kept = keptIn(dir.string(), warned);
+    EXPECT_EQ(warned, "");
+    ASSERT_TRUE(kept);
+    EXPECT_GE(kept->time, 8) << "the level time stopped at the last input";
+    fs::remove_all(dir);
+}
