@@ -11,6 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/Xvfb.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -36,10 +37,7 @@ struct Walk {
 };
 
 Walk walk(const std::string& file, int level, bool seeded) {
-    Walk w{file, level, seeded, {}};
-    std::istringstream in(testfiles::readText(WALKS + file));
-    for (std::string l; std::getline(in, l);)
-        w.lines.push_back(l);
+    Walk w{file, level, seeded, testfiles::lines(testfiles::readText(WALKS + file))};
     double t = 0, lastTap = 0;
     bool inLevel = false;
     for (const std::string& l : w.lines) {
@@ -140,11 +138,13 @@ TEST(KillTest, EveryLevelKilledAtRandomMomentsInTheWindowComesBackAsItStood) {
                           walk("level5-win.txt", 5, true)};
     constexpr int KILLS_PER_LEVEL = 2;
 
+    using Clock = std::chrono::steady_clock;
     struct Run {
         const Walk* walk;
         std::string dir;
-        int killAtMs;
+        int killAtMs; // after its own start
         pid_t pid;
+        Clock::time_point started;
     };
     // Each window on a display of its own: a window without the focus is a game sent away,
     // whose clock stands still.
@@ -159,19 +159,21 @@ TEST(KillTest, EveryLevelKilledAtRandomMomentsInTheWindowComesBackAsItStood) {
         for (int i = 0; i < KILLS_PER_LEVEL; ++i) {
             displays.push_back(std::make_unique<Xvfb>());
             ASSERT_TRUE(displays.back()->start()) << "Xvfb did not start";
-            Run r{&w, (root / ("level" + std::to_string(w.level) + "-" + std::to_string(i))).string(), when(rng), -1};
+            Run r{&w, (root / ("level" + std::to_string(w.level) + "-" + std::to_string(i))).string(), when(rng), -1,
+                  {}};
             seedInto(w, r.dir);
+            r.started = Clock::now();
             r.pid = startWindow(displays.back()->display, r.dir, WALKS + w.file);
             runs.push_back(r);
         }
     }
-    auto start = std::chrono::steady_clock::now();
+    auto killAt = [](const Run* r) { return r->started + std::chrono::milliseconds(r->killAtMs); };
     std::vector<Run*> byTime;
     for (Run& r : runs)
         byTime.push_back(&r);
-    std::sort(byTime.begin(), byTime.end(), [](const Run* a, const Run* b) { return a->killAtMs < b->killAtMs; });
+    std::sort(byTime.begin(), byTime.end(), [&](const Run* a, const Run* b) { return killAt(a) < killAt(b); });
     for (Run* r : byTime) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(r->killAtMs));
+        std::this_thread::sleep_until(killAt(r));
         int status = 0;
         EXPECT_EQ(waitpid(r->pid, &status, WNOHANG), 0) << r->dir << ": the game in the window ended before its kill";
         kill(r->pid, SIGKILL);
@@ -216,7 +218,8 @@ TEST(KillTest, EveryLevelKilledAtRandomMomentsInTheWindowComesBackAsItStood) {
     }
     // A kill between the two halves of a tap has no line of the walkthrough to compare with.
     EXPECT_GE(compared, int(runs.size()) / 2) << "too few kills fell between two lines of the walkthroughs";
-    fs::remove_all(root);
+    // The windows' logs stay for a failure to be looked into.
+    if (!::testing::Test::HasFailure()) fs::remove_all(root);
 }
 
 // The window closed (SIGTERM arrives as the window's close) a while after the last input: the
