@@ -190,17 +190,22 @@ class Monkey {
         return false;
     }
 
-    void newGame() {
-        endGame();
-        store_ = std::make_unique<TempDir>("fivedoors-monkey-");
-        // Each game's replay starts from the values again, as the game does.
-        if (!opt_.storeFile.empty() && !(seedInto(store_->path()) && seedInto(replayStore()))) return;
+    // A game, headless, on the store of the moment.
+    void startGame() {
         GameOptions g = opt_.game;
         g.headless = true;
         g.storeDir = store_->path();
         game_ = std::make_unique<Game>(g);
         game_->start();
         drv_ = std::make_unique<Driver>(*game_);
+    }
+
+    void newGame() {
+        endGame();
+        store_ = std::make_unique<TempDir>("fivedoors-monkey-");
+        // Each game's replay starts from the values again, as the game does.
+        if (!opt_.storeFile.empty() && !(seedInto(store_->path()) && seedInto(replayStore()))) return;
+        startGame();
         lines_ = "# monkey, seed " + std::to_string(opt_.seed) + ", game " + std::to_string(++games_) +
                  ", from " +
                  (opt_.storeFile.empty() ? "a fresh store" : "the stored values of " + opt_.storeFile) +
@@ -272,12 +277,7 @@ class Monkey {
         fs::copy_file(store_->path() + file, replayStore() + file, ec);
         restarted_ = true;
 
-        GameOptions g = opt_.game;
-        g.headless = true;
-        g.storeDir = store_->path();
-        game_ = std::make_unique<Game>(g);
-        game_->start();
-        drv_ = std::make_unique<Driver>(*game_);
+        startGame();
         lines_ = "# monkey, seed " + std::to_string(opt_.seed) + ", game " + std::to_string(games_) +
                  " restarted after " + how + " in level " + std::to_string(n) + ", on the store it left\n" +
                  "# replay: " + replayCommand() + "\n";

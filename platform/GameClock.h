@@ -14,7 +14,7 @@ namespace fd {
 class GameClock {
   public:
     // `realMs`: the backend's monotonic milliseconds.
-    GameClock(const Scheduler& game, std::function<double()> realMs)
+    GameClock(Scheduler& game, std::function<double()> realMs)
         : game_(game), realMs_(std::move(realMs)), base_(game.now()), start_(realMs_()) {}
 
     double now() {
@@ -27,22 +27,24 @@ class GameClock {
         return t;
     }
     bool active() const { return active_; }
-    // The caller runs what is due up to now() first, so that going away loses nothing.
-    void goAway() {
-        if (!active_) return;
-        awayAt_ = now();
-        active_ = false;
-    }
-    void comeBack() {
-        if (active_) return;
-        base_ += awayAt_ - realNow();
-        active_ = true;
+    // False when the game already was so. Going away first runs what is due, so that nothing
+    // due before it is lost.
+    bool setActive(bool on) {
+        if (on == active_) return false;
+        if (on) {
+            base_ += awayAt_ - realNow();
+        } else {
+            game_.advanceTo(now());
+            awayAt_ = now();
+        }
+        active_ = on;
+        return true;
     }
 
   private:
     double realNow() const { return base_ + realMs_() - start_; }
 
-    const Scheduler& game_;
+    Scheduler& game_;
     std::function<double()> realMs_;
     double base_, start_, awayAt_ = 0;
     bool active_ = true;

@@ -134,13 +134,18 @@ void Mainclass::retryLevel(int n) {
     startFunc();
 }
 
+Mainclass::StoredKept Mainclass::storedKept() const {
+    StoredKept s;
+    auto v = store && levelEntry(lev) ? store->get(keptKey(lev)) : std::nullopt;
+    s.present = v.has_value();
+    if (v) s.level = keptFromJson(*v, s.why);
+    return s;
+}
+
 // A kept level is made again at the place between two frames where it was first made.
-double Mainclass::keptMadeTime() {
+double Mainclass::keptMadeTime(const std::optional<KeptLevel>& k) {
     auto& sched = Runtime::get().scheduler();
     double now = sched.now();
-    auto stored = store && levelEntry(lev) ? store->get(keptKey(lev)) : std::nullopt;
-    std::string why;
-    auto k = stored ? keptFromJson(*stored, why) : std::nullopt;
     if (!k) return now;
     constexpr double F = Scheduler::FRAME_MS;
     double t = std::floor(now / F) * F + k->phase;
@@ -149,7 +154,7 @@ double Mainclass::keptMadeTime() {
     return t;
 }
 
-void Mainclass::rebuildLevel(double madeAt) {
+void Mainclass::rebuildLevel(double madeAt, StoredKept stored) {
     keptLevel_ = 0;
     kept_ = {};
     keptClip_.reset();
@@ -159,9 +164,8 @@ void Mainclass::rebuildLevel(double madeAt) {
     levelMadeAt_ = madeAt;
     keptClip_ = bgClip;
     const KeptLevel fresh{digestOf(levelClass(n)), 0, std::fmod(madeAt, Scheduler::FRAME_MS), {}};
-    auto stored = store->get(keptKey(n));
-    std::string why;
-    auto k = stored ? keptFromJson(*stored, why) : std::nullopt;
+    std::string why = std::move(stored.why);
+    auto& k = stored.level;
     if (k && k->digest != fresh.digest) {
         why = "it was kept by another version of the level";
         k.reset();
@@ -172,7 +176,7 @@ void Mainclass::rebuildLevel(double madeAt) {
         ok = replayKept(*k, why);
         replaying_ = false;
     }
-    if (stored && !ok) {
+    if (stored.present && !ok) {
         logWarn("shell: level " + std::to_string(n) + "'s kept progress is dropped (" + why +
                 "); the level starts afresh");
         dropKeptProgress(n);

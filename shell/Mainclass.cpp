@@ -230,7 +230,8 @@ void Mainclass::startFunc() {
     if (currentFrameLabel() != "addlevel") return;
     dropLevel();
     closeCovers();
-    double madeAt = keptMadeTime();
+    StoredKept kept = storedKept();
+    double madeAt = keptMadeTime(kept.level);
     std::string cls = levelClass(lev);
     auto& lib = Runtime::get().library();
     if (!lib.find(cls)) {
@@ -257,7 +258,7 @@ void Mainclass::startFunc() {
     // frame already find the level through bgClip and the shell as their root.
     level->initTimeline();
     // Where the player left it, when its progress was kept.
-    rebuildLevel(madeAt);
+    rebuildLevel(madeAt, std::move(kept));
 }
 
 void Mainclass::cancelStartTimer() {

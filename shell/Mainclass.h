@@ -199,8 +199,15 @@ class Mainclass : public MovieClip, public ShellContract {
     double sinceMade() const;
     void writeKept();
     bool fitStoreBudget();
-    double keptMadeTime();
-    void rebuildLevel(double madeAt);
+    // What the store keeps of the level being made: nothing, a record, or a damaged one (why).
+    struct StoredKept {
+        bool present = false;
+        std::optional<KeptLevel> level;
+        std::string why;
+    };
+    StoredKept storedKept() const;
+    double keptMadeTime(const std::optional<KeptLevel>& k);
+    void rebuildLevel(double madeAt, StoredKept stored);
     bool replayKept(const KeptLevel& k, std::string& why);
     // The options panel and the questions closed, at once: nothing slides or fades over a
     // level being made or rebuilt, so its taps land as they did when it was played. True when

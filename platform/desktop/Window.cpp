@@ -256,13 +256,7 @@ class Loop {
 
     // `asInput`: the player's own doing, which a recording keeps (the window closing is not).
     void setActive(bool on, bool asInput = true) {
-        if (on == clock_.active()) return;
-        if (on) {
-            clock_.comeBack();
-        } else {
-            rt_.scheduler().advanceTo(now());
-            clock_.goAway();
-        }
+        if (!clock_.setActive(on)) return;
         if (opt_.onInput && asInput)
             opt_.onInput(on ? "activate" : "deactivate", 0, 0, 0, rt_.scheduler().now());
         if (on)

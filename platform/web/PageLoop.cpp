@@ -63,13 +63,7 @@ class Loop {
     }
 
     void setActive(bool on) {
-        if (on == clock_.active()) return;
-        if (on) {
-            clock_.comeBack();
-        } else {
-            rt_.scheduler().advanceTo(now());
-            clock_.goAway();
-        }
+        if (!clock_.setActive(on)) return;
         if (on)
             rt_.stage().activate();
         else

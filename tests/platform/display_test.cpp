@@ -33,14 +33,6 @@ std::string quote(const std::string& s) {
 const char* const kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "
                                "-u SDL_VIDEODRIVER";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> r;
-    std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);)
-        r.push_back(l);
-    return r;
-}
-
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 } // namespace
@@ -60,7 +52,7 @@ TEST(DisplayTest, WithoutADisplayTheGameSaysSoInOneLineAndExits3) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::cout << "no display, fivedoors " << args << ": exit after " << ms << " ms\n";
         EXPECT_EQ(exitCode(status), 3);
-        auto out = lines(readText(tmp.file("out")));
+        auto out = testfiles::lines(readText(tmp.file("out")));
         ASSERT_EQ(out.size(), 1u) << readText(tmp.file("out"));
         EXPECT_NE(out[0].find("no display found"), std::string::npos) << out[0];
         EXPECT_NE(out[0].find("--headless"), std::string::npos) << out[0];
@@ -101,7 +93,7 @@ TEST(DisplayTest, ADriverThatShowsNothingIsUsedWhenAskedForAndNoSoundIsOneLine) 
     }
     EXPECT_FALSE(exited) << "it ended by itself with " << exitCode(status) << ":\n" << readText(log);
     EXPECT_EQ(exitCode(status), 0) << readText(log);
-    auto out = lines(readText(log));
+    auto out = testfiles::lines(readText(log));
     ASSERT_EQ(out.size(), 2u) << readText(log);
     EXPECT_EQ(out[0], "fivedoors info: display on the 'offscreen' video driver");
     EXPECT_EQ(out[1].rfind("fivedoors warning: no audio device (", 0), 0u) << out[1];

@@ -19,14 +19,6 @@ using namespace fd;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
 std::string join(const std::vector<std::string>& ls, size_t from, size_t to) {
     std::string s;
     for (size_t i = from; i < to && i < ls.size(); ++i)
@@ -65,7 +57,7 @@ class KeptProgressTest : public GameTest {
 
     void load() {
         std::string text = testfiles::readText(std::string(FD_TEST_DIR) + "/walkthroughs/" + walk.script);
-        script = lines(text);
+        script = testfiles::lines(text);
     }
 
     void seed() {
